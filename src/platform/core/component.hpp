@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/core/object.hpp"
+#include "platform/core/routine.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Collider2D;
+class ComponentType;
+class GameObject;
+class Transform;
+class World;
+
+// Behaviour attached to an object. Every hook is optional; see the frame order in World::Frame.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    // A disabled component gets no Start and no Update; what else it skips is the component's own rule.
+    bool enabled = true;
+
+    virtual void OnCreate() {}
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void OnTriggerEnter(Collider2D& /*other*/) {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+    World& world() const;
+    template <class T>
+    T* GetComponent() const;
+
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started; }
+
+    // Takes over a routine whose first step has already run; rethrows what that step threw.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+    int RunningRoutines() const;
+
+    // Calls the handler registered under `handler` on this component after `seconds` of game time.
+    void Invoke(std::string handler, float seconds);
+
+    // The registered type, or null for an unregistered component.
+    const ComponentType* Type() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    struct RoutineSlot {
+        Routine routine;
+        double resumeAt = 0;
+        std::uint64_t readyFrame = 0;
+        bool cancelled = false;
+    };
+    void Schedule(RoutineSlot& slot) const;
+    void ResumeDueRoutines(double now, std::uint64_t frame);
+    void KillRoutines();
+
+    GameObject* owner = nullptr;
+    bool created = false;
+    bool started = false;
+    bool inRoutineList = false;
+    bool resumingRoutines = false;
+    bool stopRequested = false;
+    std::vector<RoutineSlot> routines;
+};
+
+}  // namespace platform
+
+#include "platform/core/game_object.hpp"
+
+template <class T>
+T* platform::Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}

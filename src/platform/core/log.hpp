@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The one log of the process. Lines go to stderr (unless silenced), to an optional file, and to every
+// active capture, so that tests can read what the game wrote.
+class Log {
+public:
+    static void Info(std::string_view line) { Write(LogLevel::Info, line); }
+    static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+    static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+    static void Write(LogLevel level, std::string_view line);
+
+    // Appends every line to this file (truncated when opened). An empty path closes it.
+    static bool OpenFile(const std::string& path);
+    static void SetEcho(bool toStderr);
+
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+};
+
+// Collects the log lines written while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines; }
+    int Count(std::string_view line) const;
+    bool Contains(std::string_view fragment) const;
+    void Clear() { lines.clear(); }
+
+private:
+    std::vector<std::string> lines;
+    int sinkId;
+};
+
+}  // namespace platform

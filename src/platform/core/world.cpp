@@ -1,0 +1,295 @@
+#include "platform/core/world.hpp"
+
+#include "platform/core/component.hpp"
+#include "platform/core/component_type.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/object_template.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+// Never more physics steps in one frame than this, so that a long stall cannot snowball.
+constexpr int kMaxFixedStepsPerFrame = 8;
+// Frame times summed in float drift by a few microseconds; a timer due within this is due now.
+constexpr double kTimeTolerance = 1e-5;
+}  // namespace
+
+World::World() = default;
+
+World::~World() {
+    DestroyAllObjects();
+    hooks.clear();
+    while (!services.empty()) services.pop_back();
+}
+
+void World::DestroyAllObjects() {
+    for (auto& object : objects)
+        if (!object->transform.parent()) MarkDestroying(*object);
+    FlushDestroyed();
+}
+
+bool World::Usable(const Component& c) {
+    return c.owner && c.owner->activeInTree && !c.owner->destroying;
+}
+
+// The frame, in order: input, start steps, fixed physics steps, frame steps, timers, animation,
+// drawing, end of frame (removals, then a requested scene load).
+void World::Frame(float dt) {
+    time.Advance(dt);
+    for (FrameHook* h : hooks) h->Input(*this);
+    RunStartSteps();
+    RunFixedSteps();
+    RunUpdates(time.deltaTime);
+    RunTimers();
+    for (FrameHook* h : hooks) h->Animate(*this, time.deltaTime);
+    for (FrameHook* h : hooks) h->Render(*this);
+    FlushDestroyed();
+    scenes.ApplyPendingLoad();
+    for (FrameHook* h : hooks) h->EndOfFrame(*this);
+}
+
+void World::RunStartSteps() {
+    // Start steps may create objects whose components then wait for the next frame.
+    std::vector<Component*> batch;
+    batch.swap(pendingStart);
+    for (Component* c : batch) {
+        if (!c->owner || c->owner->destroying) continue;
+        if (c->started) continue;
+        if (!c->enabled || !c->owner->activeInTree) {
+            pendingStart.push_back(c);
+            continue;
+        }
+        c->started = true;
+        c->Start();
+    }
+}
+
+void World::RunFixedSteps() {
+    fixedAccumulator += time.deltaTime;
+    const double step = time.fixedDeltaTime;
+    int steps = 0;
+    // The tolerance keeps a frame time equal to the step from losing a step to rounding.
+    while (fixedAccumulator + 1e-7 >= step && steps < kMaxFixedStepsPerFrame) {
+        for (FrameHook* h : hooks) h->FixedStep(*this, time.fixedDeltaTime);
+        fixedAccumulator -= step;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, step);
+    if (fixedAccumulator < 0) fixedAccumulator = 0;
+}
+
+void World::RunUpdates(float dt) {
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->started && c->enabled && Usable(*c)) c->Update(dt);
+    }
+}
+
+void World::RunTimers() {
+    const double now = time.time;
+    const std::uint64_t frame = time.frameCount;
+
+    for (std::size_t i = 0; i < routineOwners.size(); ++i) {
+        Component* c = routineOwners[i].get();
+        if (!c || c->owner->destroying) continue;
+        c->ResumeDueRoutines(now, frame);
+    }
+    std::erase_if(routineOwners, [](const Ref<Component>& r) {
+        Component* c = r.get();
+        if (c && !c->routines.empty()) return false;
+        if (c) c->inRoutineList = false;
+        return true;
+    });
+
+    std::vector<DelayedCall> due;
+    std::erase_if(delayedCalls, [&](DelayedCall& call) {
+        if (call.due > now + kTimeTolerance || call.readyFrame > frame) return false;
+        due.push_back(std::move(call));
+        return true;
+    });
+    for (auto& call : due) {
+        Component* c = call.target.get();
+        if (!c || c->owner->destroying) continue;
+        const ComponentType* type = c->Type();
+        if (!type || !type->CallHandler(*c, call.handler, {}))
+            Log::Error("Invoke: no handler \"" + call.handler + "\" on " + c->owner->Path());
+    }
+
+    std::vector<GameObject*> expired;
+    std::erase_if(timedDestroys, [&](const TimedDestroy& d) {
+        if (d.due > now + kTimeTolerance) return false;
+        if (GameObject* o = d.object.get()) expired.push_back(o);
+        return true;
+    });
+    for (GameObject* o : expired) Destroy(*o);
+}
+
+GameObject& World::CreateObject(std::string name) {
+    std::vector<std::unique_ptr<GameObject>> one;
+    one.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    return Adopt(std::move(one));
+}
+
+GameObject& World::Adopt(std::vector<std::unique_ptr<GameObject>> built, Scene* scene) {
+    if (!scene) scene = scenes.GetActiveScene();
+    GameObject& first = *built.front();
+    std::vector<GameObject*> added;
+    added.reserve(built.size());
+    for (auto& object : built) {
+        object->sceneRef = scene;
+        object->live = true;
+        added.push_back(object.get());
+        objects.push_back(std::move(object));
+    }
+    // Every component is registered before any creation step runs, so that each step sees the whole tree.
+    for (GameObject* object : added) {
+        Transform* parent = object->transform.parent();
+        object->activeInTree = object->active && (!parent || parent->gameObject().activeInTree);
+        for (auto& c : object->components) RegisterComponent(*c);
+    }
+    for (GameObject* object : added) {
+        for (std::size_t i = 0; i < object->components.size(); ++i) {
+            if (!object->activeInTree || object->destroying) break;
+            ActivateComponent(*object->components[i]);
+        }
+    }
+    return first;
+}
+
+void World::RegisterComponent(Component& component) { components.push_back(&component); }
+
+void World::ActivateComponent(Component& c) {
+    if (!c.created) {
+        c.created = true;
+        pendingStart.push_back(&c);
+        c.OnCreate();
+    }
+    if (c.enabled && c.owner->activeInTree && !c.owner->destroying) c.OnEnable();
+}
+
+GameObject& World::Instantiate(const ObjectTemplate& original) {
+    auto built = original.Build(*this);
+    return Adopt(std::move(built));
+}
+
+GameObject& World::Instantiate(const ObjectTemplate& original, Vec3 position, float rotation) {
+    auto built = original.Build(*this);
+    built.front()->transform.localPosition = position;
+    built.front()->transform.localRotation = rotation;
+    return Adopt(std::move(built));
+}
+
+void World::Destroy(GameObject& object, float seconds) {
+    if (object.destroying) return;
+    if (seconds > 0) {
+        timedDestroys.push_back({Ref<GameObject>(&object), time.time + seconds});
+        return;
+    }
+    MarkDestroying(object);
+}
+
+void World::MarkDestroying(GameObject& object) {
+    if (object.destroying) return;
+    object.destroying = true;
+    pendingDestroy.push_back(&object);
+    for (Transform* child : object.transform.children()) MarkDestroying(child->gameObject());
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.transform.root().gameObject();
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->sceneRef = &scenes.Persistent();
+        for (Transform* child : o->transform.children()) stack.push_back(&child->gameObject());
+    }
+}
+
+void World::TearDown(GameObject& object) {
+    if (object.torn) return;
+    object.torn = true;
+    // Hooks run parent first, while the whole tree still exists.
+    for (std::size_t i = 0; i < object.components.size(); ++i) {
+        Component& c = *object.components[i];
+        if (!c.created) continue;
+        if (c.enabled && object.activeInTree) c.OnDisable();
+        c.StopAllRoutines();
+        c.OnDestroy();
+    }
+    for (std::size_t i = 0; i < object.transform.children().size(); ++i)
+        TearDown(object.transform.children()[i]->gameObject());
+}
+
+void World::FlushDestroyed() {
+    if (pendingDestroy.empty()) return;
+    // OnDestroy may destroy further objects: repeat until every marked object has had its hooks.
+    while (!pendingDestroy.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy);
+        for (GameObject* o : batch) TearDown(*o);
+    }
+    auto torn = [](const Component* c) { return c->owner->torn; };
+    std::erase_if(components, torn);
+    std::erase_if(pendingStart, torn);
+    for (auto& o : objects) {
+        if (!o->torn) continue;
+        if (Transform* parent = o->transform.parent(); parent && !parent->gameObject().torn)
+            o->transform.SetParent(nullptr, false);
+    }
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->torn; });
+}
+
+GameObject* World::Find(std::string_view name) const {
+    auto slash = name.find('/');
+    for (auto& o : objects) {
+        if (!o->activeInTree || o->destroying) continue;
+        if (slash == std::string_view::npos) {
+            if (o->name == name) return o.get();
+        } else if (!o->transform.parent() && o->name == name.substr(0, slash)) {
+            if (Transform* t = o->transform.Find(name.substr(slash + 1)); t && t->gameObject().activeInTree)
+                return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects)
+        if (o->activeInTree && !o->destroying && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (auto& o : objects)
+        if (o->activeInTree && !o->destroying && o->tag == tag) found.push_back(o.get());
+    return found;
+}
+
+std::vector<GameObject*> World::RootObjects(const Scene* scene) const {
+    if (!scene) scene = scenes.GetActiveScene();
+    std::vector<GameObject*> roots;
+    if (!scene) return roots;
+    for (auto& o : objects)
+        if (!o->transform.parent() && o->sceneRef == scene) roots.push_back(o.get());
+    return roots;
+}
+
+void World::RemoveHook(FrameHook& hook) { std::erase(hooks, &hook); }
+
+void World::ScheduleCall(Component& target, std::string handler, float seconds) {
+    delayedCalls.push_back({Ref<Component>(&target), std::move(handler), time.time + seconds, time.frameCount + 1});
+}
+
+void World::TrackRoutines(Component& owner) {
+    if (owner.inRoutineList) return;
+    owner.inRoutineList = true;
+    routineOwners.emplace_back(&owner);
+}
+
+}  // namespace platform

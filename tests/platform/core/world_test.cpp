@@ -1,0 +1,242 @@
+#include "platform/core/component.hpp"
+#include "platform/core/object_template.hpp"
+#include "platform/core/world.hpp"
+#include "step_recorder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+using testing::StepRecorder;
+
+std::vector<std::string> Only(const std::vector<std::string>& journal, const std::string& hook) {
+    std::vector<std::string> out;
+    for (auto& line : journal)
+        if (line.ends_with("." + hook)) out.push_back(line);
+    return out;
+}
+
+std::size_t IndexOf(const std::vector<std::string>& journal, const std::string& line) {
+    auto it = std::find(journal.begin(), journal.end(), line);
+    return it == journal.end() ? journal.size() : static_cast<std::size_t>(it - journal.begin());
+}
+
+// A template that builds a parent with one child, each with a recorder.
+class PairTemplate : public ObjectTemplate {
+public:
+    explicit PairTemplate(std::vector<std::string>& journal) : journal(journal) {}
+    std::vector<std::unique_ptr<GameObject>> Build(World& world) const override {
+        std::vector<std::unique_ptr<GameObject>> built;
+        built.push_back(std::make_unique<GameObject>(world, "Copy"));
+        built.push_back(std::make_unique<GameObject>(world, "Child"));
+        built[1]->transform.SetParent(&built[0]->transform, false);
+        built[1]->transform.localPosition = {1, 0, 0};
+        built[0]->AddComponent<StepRecorder>(journal, "copy");
+        built[1]->AddComponent<StepRecorder>(journal, "child");
+        return built;
+    }
+    const std::string& Path() const override { return path; }
+    std::vector<std::string>& journal;
+    std::string path = "templates/pair.json";
+};
+
+TEST(WorldTest, SceneCreationStepsAllRunBeforeAnyStartAndStartBeforeFirstUpdate) {
+    World world;
+    std::vector<std::string> journal;
+    world.scenes.Register(0, "menu", [&](World& w, Scene&) {
+        std::vector<std::unique_ptr<GameObject>> built;
+        for (const char* name : {"a", "b", "c"}) {
+            built.push_back(std::make_unique<GameObject>(w, name));
+            built.back()->AddComponent<StepRecorder>(journal, name);
+        }
+        return built;
+    });
+    world.scenes.LoadSceneNow(0);
+    EXPECT_EQ(Only(journal, "OnCreate"), (std::vector<std::string>{"a.OnCreate", "b.OnCreate", "c.OnCreate"}));
+    EXPECT_TRUE(Only(journal, "Start").empty()) << "start steps wait for the first frame";
+
+    world.Frame(0.02f);
+    EXPECT_LT(IndexOf(journal, "c.OnCreate"), IndexOf(journal, "a.Start"));
+    EXPECT_LT(IndexOf(journal, "c.Start"), IndexOf(journal, "a.Update"));
+    EXPECT_EQ(Only(journal, "Start").size(), 3u);
+    world.Frame(0.02f);
+    EXPECT_EQ(Only(journal, "Start").size(), 3u) << "start runs once";
+    EXPECT_EQ(Only(journal, "Update").size(), 6u);
+}
+
+TEST(WorldTest, InstantiateRunsCreationStepsOfTheWholeCopyBeforeReturning) {
+    World world;
+    std::vector<std::string> journal;
+    PairTemplate pair(journal);
+    GameObject& copy = world.Instantiate(pair, {5, 2, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"copy.OnCreate", "copy.OnEnable", "child.OnCreate", "child.OnEnable"}));
+    EXPECT_EQ(copy.transform.position(), Vec3(5, 2, 0));
+    EXPECT_EQ(copy.transform.GetChild(0)->position(), Vec3(6, 2, 0));
+    world.Frame(0.02f);
+    EXPECT_EQ(Only(journal, "Start").size(), 2u);
+}
+
+TEST(WorldTest, HiddenObjectsGetNoStepsUntilShown) {
+    World world;
+    std::vector<std::string> journal;
+    world.scenes.Register(0, "s", [&](World& w, Scene&) {
+        std::vector<std::unique_ptr<GameObject>> built;
+        built.push_back(std::make_unique<GameObject>(w, "parent"));
+        built.push_back(std::make_unique<GameObject>(w, "kid"));
+        built[1]->transform.SetParent(&built[0]->transform);
+        built[0]->SetActive(false);
+        built[1]->AddComponent<StepRecorder>(journal, "kid");
+        return built;
+    });
+    world.scenes.LoadSceneNow(0);
+    for (int i = 0; i < 3; ++i) world.Frame(0.02f);
+    EXPECT_TRUE(journal.empty()) << "a child of a hidden parent is hidden in the hierarchy";
+    EXPECT_EQ(world.Find("kid"), nullptr) << "find sees shown objects only";
+
+    GameObject* parent = world.RootObjects().front();
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"kid.OnCreate", "kid.OnEnable"}));
+    world.Frame(0.02f);
+    EXPECT_EQ(journal.back(), "kid.Update");
+    EXPECT_EQ(IndexOf(journal, "kid.Start"), 2u);
+
+    journal.clear();
+    parent->SetActive(false);
+    world.Frame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"kid.OnDisable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(journal.back(), "kid.OnEnable") << "no second creation step";
+}
+
+TEST(WorldTest, DestroyIsDeferredToTheEndOfTheFrameAndStopsHooksAtOnce) {
+    World world;
+    std::vector<std::string> journal;
+    GameObject& a = world.CreateObject("a");
+    a.AddComponent<StepRecorder>(journal, "a");
+    Ref<GameObject> ref(&a);
+    world.Frame(0.02f);
+    journal.clear();
+
+    world.Destroy(a);
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    EXPECT_EQ(world.Find("a"), nullptr);
+    world.Frame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"})) << "no Update after Destroy";
+    EXPECT_FALSE(ref);
+}
+
+TEST(WorldTest, DestroyAfterADelayCountsScaledTime) {
+    World world;
+    GameObject& a = world.CreateObject("a");
+    Ref<GameObject> ref(&a);
+    world.Destroy(a, 1.0f);
+    world.time.timeScale = 0.5f;
+    for (int i = 0; i < 80; ++i) world.Frame(0.02f);  // 1.6 s of frame time, 0.8 s of game time
+    EXPECT_TRUE(ref) << "time scale halves the clock";
+    for (int i = 0; i < 21; ++i) world.Frame(0.02f);  // 1.01 s of game time
+    EXPECT_FALSE(ref);
+}
+
+TEST(WorldTest, RefExpiresWithItsTargetAndAfterTheWorldIsGone) {
+    Ref<GameObject> object;
+    Ref<StepRecorder> component;
+    std::vector<std::string> journal;
+    {
+        World world;
+        GameObject& a = world.CreateObject("a");
+        object = &a;
+        component = &a.AddComponent<StepRecorder>(journal, "a");
+        EXPECT_EQ(component->label, "a");
+    }
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(component.get(), nullptr);
+    EXPECT_EQ(journal.back(), "a.OnDestroy") << "the world's end destroys its objects";
+}
+
+TEST(WorldTest, SingleLoadReplacesTheSceneKeepsSurvivorsAndNotifiesOnce) {
+    World world;
+    std::vector<std::string> journal;
+    auto scene = [&](const char* name) {
+        return [&, name](World& w, Scene&) {
+            std::vector<std::unique_ptr<GameObject>> built;
+            built.push_back(std::make_unique<GameObject>(w, name));
+            built.back()->AddComponent<StepRecorder>(journal, name);
+            return built;
+        };
+    };
+    world.scenes.Register(0, "menu", scene("menuObject"));
+    world.scenes.Register(1, "stage", scene("stageObject"));
+    world.scenes.LoadSceneNow(0);
+    GameObject& keeper = world.CreateObject("keeper");
+    world.DontDestroyOnLoad(keeper);
+    Ref<GameObject> menuObject(world.Find("menuObject"));
+    std::vector<int> notices;
+    world.scenes.SubscribeLoaded(keeper.AddComponent<StepRecorder>(journal, "keeper"),
+                                 [&](Scene& s, LoadSceneMode) { notices.push_back(s.BuildIndex()); });
+
+    world.scenes.LoadScene(1);
+    world.scenes.LoadScene(1);
+    EXPECT_EQ(world.scenes.ActiveBuildIndex(), 0) << "the load waits for the end of the frame";
+    world.Frame(0.02f);
+    EXPECT_EQ(world.scenes.ActiveBuildIndex(), 1);
+    EXPECT_EQ(notices, std::vector<int>{1});
+    EXPECT_FALSE(menuObject);
+    EXPECT_NE(world.Find("keeper"), nullptr);
+    EXPECT_NE(world.Find("stageObject"), nullptr);
+    EXPECT_LT(IndexOf(journal, "menuObject.OnDestroy"), IndexOf(journal, "stageObject.OnCreate"));
+    EXPECT_EQ(IndexOf(journal, "stageObject.Start"), journal.size()) << "new scene starts at the next frame";
+    world.Frame(0.02f);
+    EXPECT_NE(IndexOf(journal, "stageObject.Start"), journal.size());
+    world.Frame(0.02f);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST(WorldTest, AFailingSceneBuildLeavesTheRunningSceneAlone) {
+    World world;
+    world.scenes.Register(0, "ok", [](World& w, Scene&) {
+        std::vector<std::unique_ptr<GameObject>> built;
+        built.push_back(std::make_unique<GameObject>(w, "kept"));
+        return built;
+    });
+    world.scenes.Register(1, "broken", [](World&, Scene&) -> std::vector<std::unique_ptr<GameObject>> {
+        throw std::runtime_error("bad scene");
+    });
+    world.scenes.LoadSceneNow(0);
+    EXPECT_THROW(world.scenes.LoadSceneNow(1), std::runtime_error);
+    EXPECT_EQ(world.scenes.ActiveBuildIndex(), 0);
+    EXPECT_NE(world.Find("kept"), nullptr);
+}
+
+TEST(WorldTest, FindByPathTagAndComponentInChildrenDepthFirst) {
+    World world;
+    std::vector<std::string> journal;
+    GameObject& root = world.CreateObject("Canvas");
+    GameObject& hud = world.CreateObject("HUD");
+    GameObject& score = world.CreateObject("Score");
+    GameObject& hidden = world.CreateObject("Hidden");
+    hud.transform.SetParent(&root.transform);
+    score.transform.SetParent(&hud.transform);
+    hidden.transform.SetParent(&root.transform);
+    score.tag = "Player";
+    auto& deep = score.AddComponent<StepRecorder>(journal, "deep");
+    auto& onHidden = hidden.AddComponent<StepRecorder>(journal, "hidden");
+    hidden.SetActive(false);
+    hidden.transform.SetParent(nullptr);
+    hidden.transform.SetParent(&root.transform);
+
+    EXPECT_EQ(world.Find("Canvas/HUD/Score"), &score);
+    EXPECT_EQ(world.FindWithTag("Player"), &score);
+    EXPECT_EQ(root.GetComponentInChildren<StepRecorder>(), &deep);
+    EXPECT_EQ(hidden.GetComponentInChildren<StepRecorder>(), nullptr);
+    EXPECT_EQ(hidden.GetComponentInChildren<StepRecorder>(true), &onHidden);
+    EXPECT_EQ(score.Path(), "Canvas/HUD/Score");
+    root.AddComponent<StepRecorder>(journal, "top");
+    EXPECT_EQ(root.GetComponentInChildren<StepRecorder>()->label, "top") << "the object itself comes first";
+}
+
+}  // namespace
+}  // namespace platform
