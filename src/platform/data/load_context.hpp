@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/data/load_error.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Assets;
+class GameObject;
+class World;
+
+// What a field reader needs while one file is read: where it is (for messages), the assets, and a way
+// to resolve references once every object of the file exists.
+class LoadContext {
+public:
+    LoadContext(World& world, Assets& assets, std::string file) : world(world), assets(assets), file(std::move(file)) {}
+
+    World& world;
+    Assets& assets;
+    const std::string file;
+
+    // The JSON path of the value being read, as a JSON pointer ("/objects/2/components/0/speed").
+    std::string Path() const;
+    [[noreturn]] void Fail(const std::string& problem) const { throw LoadError(file, Path(), problem); }
+    // "expected <what>, got <a short rendering of value>"
+    [[noreturn]] void Expected(const std::string& what, const nlohmann::json& value) const;
+
+    // Steps into a key or index for the lifetime of the returned guard.
+    class Scope {
+    public:
+        Scope(LoadContext& ctx, std::string key) : ctx(ctx) { ctx.path.push_back(std::move(key)); }
+        ~Scope() { ctx.path.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        LoadContext& ctx;
+    };
+    Scope Enter(std::string key) { return Scope(*this, std::move(key)); }
+    Scope Enter(std::size_t index) { return Scope(*this, std::to_string(index)); }
+
+    // Runs `fixup` after every object of the file is built, at the JSON path current now.
+    void Defer(std::function<void()> fixup);
+    void RunDeferred();
+
+    // Resolves "#Root/Child" among the objects of this file; fails with a message when absent.
+    GameObject& ResolveObject(std::string_view path);
+    // Roots of the file being built, set by the loader.
+    std::vector<GameObject*> roots;
+    // The JSON of each object of this file by its path, for templates taken from scene objects.
+    std::function<const nlohmann::json*(std::string_view)> objectJson;
+
+private:
+    struct Deferred {
+        std::vector<std::string> path;
+        std::function<void()> fixup;
+    };
+    std::vector<std::string> path;
+    std::vector<Deferred> deferred;
+};
+
+}  // namespace platform
