@@ -1,5 +1,6 @@
 #include "platform/data/handler_binding.hpp"
 
+#include "platform/core/world.hpp"
 #include "platform/data/registry.hpp"
 
 namespace platform {
