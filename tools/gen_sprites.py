@@ -101,9 +101,15 @@ class Svg:
         """Linear gradient; stops are (offset, colour, opacity). Returns url(#id)."""
         self.ids += 1
         gid = "g%d" % self.ids
-        units = ' gradientUnits="userSpaceOnUse"' if user else ""
-        s = ['<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s>'
-             % (gid, num(x1), num(y1), num(x2), num(y2), units)]
+        if user:
+            coords = [num(v) for v in (x1, y1, x2, y2)]
+            units = ' gradientUnits="userSpaceOnUse"'
+        else:
+            # bounding-box fractions are written as percentages: the rasteriser reads plain
+            # numbers as user units even in bounding-box mode
+            coords = [num(v * 100) + "%" for v in (x1, y1, x2, y2)]
+            units = ""
+        s = ['<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s>' % tuple([gid] + coords + [units])]
         for off, col, op in stops:
             s.append('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' % (num(off), col, num(op)))
         s.append("</linearGradient>")
@@ -157,7 +163,7 @@ class Svg:
 
 def circle_d(cx, cy, r):
     """A circle as a closed path; several in one path with nonzero fill make a union."""
-    return "M%s %sA%s %s 0 1 0 %s %sA%s %s 0 1 0 %s %sZ" % (
+    return "M%s %sA%s %s 0 1 1 %s %sA%s %s 0 1 1 %s %sZ" % (  # clockwise, like rrect_d
         num(cx - r), num(cy), num(r), num(r), num(cx + r), num(cy),
         num(r), num(r), num(cx - r), num(cy))
 
@@ -213,10 +219,13 @@ BG_W, BG_H = 2048, 1024  # 2:1, drawn to cover the full visible height, tiled al
 
 
 def periodic_profile(base, terms, w=BG_W, step=16):
-    """Samples y(x) = base + sum(a*sin(2*pi*k*x/w + phase)) over [0, w]; periodic in w."""
+    """Samples y(x) = base + sum(a*sin(2*pi*k*x/w + phase)) over [-step, w + step].
+
+    Periodic in w, so the left and right edges match; it runs one step past either edge so
+    a rendering rounded up to whole pixels has no empty column."""
     pts = []
-    for i in range(0, w + step, step):
-        x = min(i, w)
+    for i in range(-step, w + 2 * step, step):
+        x = i
         y = base
         for amp, k, phase in terms:
             y += amp * math.sin(2 * math.pi * k * x / w + phase)
@@ -224,7 +233,7 @@ def periodic_profile(base, terms, w=BG_W, step=16):
     return pts
 
 
-def hill_d(profile, bottom=BG_H):
+def hill_d(profile, bottom=BG_H + 8):
     pts = [(profile[0][0], bottom)] + profile + [(profile[-1][0], bottom)]
     return poly_d(pts)
 
@@ -236,7 +245,7 @@ def ridge_d(profile):
 def bg_sky():
     s = Svg(BG_W, BG_H)
     grad = s.linear([(0, SKY_TOP, 1), (0.62, "#8CCBF2", 1), (1, SKY_BOTTOM, 1)])
-    s.rect(0, 0, BG_W, BG_H, fill=grad)
+    s.rect(-8, -8, BG_W + 16, BG_H + 16, fill=grad)
     # the sun glow sits in the middle and fades to nothing well before either edge, so the
     # left and right edges are the plain gradient and match exactly
     glow = s.radial([(0, SUN_GLOW, 0.9), (0.35, SUN_GLOW, 0.55), (1, SUN_GLOW, 0)],
@@ -390,9 +399,13 @@ def diz(wing_angle, eye="open", flash=False):
     # beak, pointing the way Diz flies (+x)
     bx = cx + r - 14
     if eye == "dead":
-        beak_d = "M%s %sL%s %sL%s %sZM%s %sL%s %sL%s %sZ" % (
-            num(bx), num(cy - 12), num(bx + 36), num(cy - 2), num(bx), num(cy + 4),
-            num(bx), num(cy + 8), num(bx + 28), num(cy + 18), num(bx - 2), num(cy + 20))
+        # beak hanging open: the dark mouth, then the upper and lower halves
+        s.path(poly_d([(bx - 2, cy - 4), (bx + 34, cy + 2), (bx - 2, cy + 14)]), fill=INK)
+        beak_d = "M%s %sQ%s %s %s %sL%s %sZM%s %sL%s %sQ%s %s %s %sZ" % (
+            num(bx - 2), num(cy - 16), num(bx + 30), num(cy - 10), num(bx + 40), num(cy - 2),
+            num(bx - 2), num(cy - 2),
+            num(bx - 2), num(cy + 8), num(bx + 30), num(cy + 18), num(bx + 14), num(cy + 26),
+            num(bx - 2), num(cy + 22))
     else:
         beak_d = "M%s %sQ%s %s %s %sQ%s %s %s %sZ" % (
             num(bx - 2), num(cy - 14), num(bx + 30), num(cy - 6), num(bx + 40), num(cy + 4),
@@ -426,32 +439,32 @@ PIX_COLOURS = {"O": INK, "Y": BODY, "B": BELLY, "A": BEAK, "W": EYE_WHITE, "P": 
                "L": "#FFE07A", "F": "#FFFFFF", "S": "#DCEBF7"}
 
 PIX_BASE = [
-    "........OO......",
-    ".......OYO......",
+    "......OO........",
+    ".......O........",
     "......OOOO......",
     "....OOYYYYOO....",
-    "...OYLLYYWWWO...",
-    "...OYLYYYWPPO...",
-    "..OYYYYYYWPPYO..",
-    "..OYYYYYYYYYAAO.",
-    "..OYYYYYYYYAAAAO",
-    "..OYYYYYBBBYAOO.",
+    "...OYYYYWWWWO...",
+    "...OYLYYWWPPO...",
+    "..OYLYYYWWPPYO..",
+    "..OYYYYYWWWWYOO.",
+    "..OYYYYYYYYYAAAO",
+    "..OYYYYBBBBAAO..",
     "...OYYBBBBBBO...",
     "...OYYBBBBBBO...",
     "....OOBBBBOO....",
     "......OOOO......",
-    ".....OAAOAAO....",
-    "......OO.OO.....",
+    "......AA..AA....",
+    "......OO..OO....",
 ]
 
 # the near wing, drawn over the body; "." keeps what is below
 PIX_WING_UP = [
     "................",
+    "................",
     "O...............",
     "OO..............",
-    "OYO.............",
-    "OYYOO...........",
-    ".OYYYO..........",
+    "OYOO............",
+    "OYYYOO..........",
     ".OYYYYO.........",
     "..OOOOO.........",
 ]
@@ -465,11 +478,11 @@ PIX_WING_DOWN = [
     "................",
     "..OOOOO.........",
     ".OYYYYO.........",
-    ".OYYYO..........",
+    "OYYYYO..........",
     "OYYOO...........",
-    "OYO.............",
-    "OO..............",
+    "OOO.............",
 ]
+PIX_EYE = [(x, y) for y in (4, 5, 6, 7) for x in (8, 9, 10, 11)]
 
 
 def pixel_grid(wing, eye="open", flash=False):
@@ -478,16 +491,15 @@ def pixel_grid(wing, eye="open", flash=False):
         for x, c in enumerate(row):
             if c != ".":
                 g[y][x] = c
-    eye_cells = [(x, y) for y in (4, 5, 6) for x in (9, 10, 11)]
     if eye == "shut":
-        for x, y in eye_cells:
+        for x, y in PIX_EYE:
             g[y][x] = "Y"
-        for x, y in ((9, 4), (10, 5), (9, 6)):  # a squint
+        for x, y in ((9, 4), (10, 5), (11, 5), (9, 6)):  # a squint
             g[y][x] = "O"
     elif eye == "dead":
-        for x, y in eye_cells:
+        for x, y in PIX_EYE:
             g[y][x] = "W"
-        for x, y in ((9, 4), (11, 4), (10, 5), (9, 6), (11, 6)):  # a cross
+        for x, y in ((8, 4), (11, 4), (9, 5), (10, 5), (9, 6), (10, 6), (8, 7), (11, 7)):  # a cross
             g[y][x] = "P"
     if flash:
         for y in range(16):
@@ -556,17 +568,13 @@ RAINBOW = ["#FF3D57", "#FF8A3D", "#FFE14D", "#4CC417", "#3C8DDB", "#A02BE0"]
 
 
 def trail_rainbow():
-    # six stripes of 3 cells each on a 18-cell tall, 16-cell wide grid; the band steps up
-    # one cell in the middle so it ripples when tiled, and both edges meet the next copy
+    # six stripes of 3 cells each on a 16-cell wide, 18-cell tall grid; the stripes run a
+    # little past the canvas so a rendering rounded up to whole pixels has no empty column
     s = Svg(128, 144, crisp=True, view=(0, 0, 16, 18))
     for i, col in enumerate(RAINBOW):
-        y = i * 3
-        d = "M0 %dH8V%dH0Z" % (y, y + 3)
-        d += "M8 %sH16V%sH8Z" % (num(y + 0.0), num(y + 3.0))
-        s.path(d, fill=col)
-    # soft top highlight on each stripe
-    for i in range(6):
-        s.rect(0, i * 3, 16, 1, fill="#FFFFFF", fill_opacity=0.22)
+        s.rect(-1, i * 3, 18, 3 if i < 5 else 4, fill=col)
+    for i in range(6):  # a light top row on each stripe
+        s.rect(-1, i * 3, 18, 1, fill="#FFFFFF", fill_opacity=0.22)
     return s
 
 
@@ -626,7 +634,9 @@ def obstacle_storm():
              (148, 160), (126, 184), (108, 160), (88, 180), (72, 160), (50, 174), (42, 154), (22, 150)]
     d += poly_d(teeth)
     grad = s.linear([(0, "#6A7488", 1), (0.5, STORM, 1), (1, "#363E4D", 1)])
-    s.path(d, fill=grad, stroke=dark, stroke_width=ow, stroke_linejoin="miter")
+    # outline of the union only: a doubled stroke underneath, the fill covers its inner half
+    s.path(d, fill=dark, stroke=dark, stroke_width=ow * 2, stroke_linejoin="miter")
+    s.path(d, fill=grad)
     # angry slit eyes glowing in the bolt's colour
     s.path(poly_d([(92, 112), (124, 124), (120, 134), (94, 126)]), fill=BOLT)
     s.path(poly_d([(170, 112), (138, 124), (142, 134), (168, 126)]), fill=BOLT)
@@ -743,11 +753,13 @@ def glyph_replay(s, cx, cy, r):
     x1, y1 = cx + rr * math.cos(a1), cy + rr * math.sin(a1)
     s.path("M%s %sA%s %s 0 1 1 %s %s" % (num(x0), num(y0), num(rr), num(rr), num(x1), num(y1)),
            fill="none", stroke=W_, stroke_width=9, stroke_linecap="round")
-    # arrow head at the start of the arc, pointing along the direction of travel
-    tx, ty = x0, y0
-    s.path(poly_d([(tx - 14, ty - 12), (tx + 10, ty - 12), (tx + 2, ty + 12)]),
-           fill=W_, stroke=W_, stroke_width=3, stroke_linejoin="round",
-           transform="rotate(-20 %s %s)" % (num(tx), num(ty)))
+    # arrow head at the end of the arc, pointing along the direction of travel
+    tx, ty = -math.sin(a1), math.cos(a1)  # tangent (clockwise on screen)
+    nx, ny = math.cos(a1), math.sin(a1)  # outward normal
+    tip = (x1 + tx * 14, y1 + ty * 14)
+    s.path(poly_d([tip, (x1 + nx * 13 - tx * 2, y1 + ny * 13 - ty * 2),
+                   (x1 - nx * 13 - tx * 2, y1 - ny * 13 - ty * 2)]),
+           fill=W_, stroke=W_, stroke_width=3, stroke_linejoin="round")
 
 
 def glyph_quit(s, cx, cy, r):
@@ -1013,7 +1025,7 @@ def app_icon():
     sky = s.linear([(0, SKY_TOP, 1), (1, SKY_BOTTOM, 1)])
     r = CORNER_FRACTION * n
     s.path(rrect_d(0, 0, n, n, r), fill=sky)
-    glow = s.radial([(0, SUN_GLOW, 0.9), (1, SUN_GLOW, 0)], n * 0.5, n * 0.75, n * 0.6)
+    glow = s.radial([(0, SUN_GLOW, 0.75), (1, SUN_GLOW, 0)], n * 0.5, n * 0.78, n * 0.5)
     s.path(rrect_d(0, 0, n, n, r), fill=glow)
     hill = "M0 %sQ%s %s %s %sT%s %sV%sH0Z" % (num(n * 0.82), num(n * 0.25), num(n * 0.70), num(n * 0.5),
                                             num(n * 0.80), num(n), num(n * 0.78), num(n * 0.82))
