@@ -38,6 +38,8 @@ GameObject& LoadContext::ResolveObject(std::string_view ref) {
         if (slash == std::string_view::npos) return *root;
         if (Transform* t = root->transform.Find(rest.substr(slash + 1))) return t->gameObject();
     }
+    if (outside)
+        if (GameObject* found = outside(rest)) return *found;
     Fail("expected an object of this file, no object at \"" + std::string(ref) + "\"");
 }
 

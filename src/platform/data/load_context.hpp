@@ -55,6 +55,9 @@ public:
     std::vector<GameObject*> roots;
     // The JSON of each object of this file by its path, for templates taken from scene objects.
     std::function<const nlohmann::json*(std::string_view)> objectJson;
+    // Where a path not found among the file's objects is looked up next (copies of scene objects
+    // keep pointing at the scene's objects), or nothing.
+    std::function<GameObject*(std::string_view)> outside;
 
 private:
     struct Deferred {

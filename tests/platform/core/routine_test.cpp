@@ -11,6 +11,7 @@ namespace {
 class Sequencer : public Component {
 public:
     std::vector<std::string> steps;
+    int* ticks = nullptr;  // outlives the component
 
     Routine Timed(float seconds) {
         steps.push_back("first");
@@ -34,6 +35,7 @@ public:
         for (;;) {
             co_await NextFrame();
             steps.push_back("tick");
+            if (ticks) ++*ticks;
         }
     }
 };
@@ -78,10 +80,14 @@ TEST_F(RoutineTest, RoutinesDieWithTheirOwnerAndWithHiding) {
     world.Frame(0.02f);
     EXPECT_EQ(seq.steps.size(), 1u) << "hiding stops routines";
     object.SetActive(true);
+    int ticks = 0;
+    seq.ticks = &ticks;
     seq.StartRoutine(seq.Forever());
+    Ref<Sequencer> alive(&seq);
     world.Destroy(object);
     world.Frame(0.02f);
-    EXPECT_EQ(seq.RunningRoutines(), 0) << "no step after Destroy";
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(ticks, 0) << "no step after Destroy";
     world.Frame(0.02f);  // the owner is gone; nothing may touch the freed frame
 }
 

@@ -44,8 +44,8 @@ public:
 };
 
 TEST(WorldTest, SceneCreationStepsAllRunBeforeAnyStartAndStartBeforeFirstUpdate) {
+    std::vector<std::string> journal;  // outlives the world, whose end still writes to it
     World world;
-    std::vector<std::string> journal;
     world.scenes.Register(0, "menu", [&](World& w, Scene&) {
         std::vector<std::unique_ptr<GameObject>> built;
         for (const char* name : {"a", "b", "c"}) {
@@ -68,8 +68,8 @@ TEST(WorldTest, SceneCreationStepsAllRunBeforeAnyStartAndStartBeforeFirstUpdate)
 }
 
 TEST(WorldTest, InstantiateRunsCreationStepsOfTheWholeCopyBeforeReturning) {
+    std::vector<std::string> journal;  // outlives the world, whose end still writes to it
     World world;
-    std::vector<std::string> journal;
     PairTemplate pair(journal);
     GameObject& copy = world.Instantiate(pair, {5, 2, 0});
     EXPECT_EQ(journal, (std::vector<std::string>{"copy.OnCreate", "copy.OnEnable", "child.OnCreate", "child.OnEnable"}));
@@ -80,8 +80,8 @@ TEST(WorldTest, InstantiateRunsCreationStepsOfTheWholeCopyBeforeReturning) {
 }
 
 TEST(WorldTest, HiddenObjectsGetNoStepsUntilShown) {
+    std::vector<std::string> journal;  // outlives the world, whose end still writes to it
     World world;
-    std::vector<std::string> journal;
     world.scenes.Register(0, "s", [&](World& w, Scene&) {
         std::vector<std::unique_ptr<GameObject>> built;
         built.push_back(std::make_unique<GameObject>(w, "parent"));
@@ -112,8 +112,8 @@ TEST(WorldTest, HiddenObjectsGetNoStepsUntilShown) {
 }
 
 TEST(WorldTest, DestroyIsDeferredToTheEndOfTheFrameAndStopsHooksAtOnce) {
+    std::vector<std::string> journal;  // outlives the world, whose end still writes to it
     World world;
-    std::vector<std::string> journal;
     GameObject& a = world.CreateObject("a");
     a.AddComponent<StepRecorder>(journal, "a");
     Ref<GameObject> ref(&a);
@@ -158,8 +158,8 @@ TEST(WorldTest, RefExpiresWithItsTargetAndAfterTheWorldIsGone) {
 }
 
 TEST(WorldTest, SingleLoadReplacesTheSceneKeepsSurvivorsAndNotifiesOnce) {
+    std::vector<std::string> journal;  // outlives the world, whose end still writes to it
     World world;
-    std::vector<std::string> journal;
     auto scene = [&](const char* name) {
         return [&, name](World& w, Scene&) {
             std::vector<std::unique_ptr<GameObject>> built;
@@ -212,8 +212,8 @@ TEST(WorldTest, AFailingSceneBuildLeavesTheRunningSceneAlone) {
 }
 
 TEST(WorldTest, FindByPathTagAndComponentInChildrenDepthFirst) {
+    std::vector<std::string> journal;  // outlives the world, whose end still writes to it
     World world;
-    std::vector<std::string> journal;
     GameObject& root = world.CreateObject("Canvas");
     GameObject& hud = world.CreateObject("HUD");
     GameObject& score = world.CreateObject("Score");
