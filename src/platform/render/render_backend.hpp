@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/color.hpp"
+#include "platform/core/vec2.hpp"
+#include "platform/render/pixel_buffer.hpp"
+#include "platform/render/texture_id.hpp"
+
+#include <filesystem>
+#include <span>
+
+namespace platform {
+
+class Sprite;
+class TextRasterizer;
+
+// One corner of a triangle, in output pixels from the top-left corner, y downwards.
+struct Vertex {
+    Vec2 position;
+    Color color;
+    Vec2 uv;
+};
+
+// What the renderer needs of a graphics library. The SDL implementation lives in platform/sdl; tests
+// may use a recording one.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // "opengl", "software", ...: reference pictures differ between renderers.
+    virtual const char* Name() const = 0;
+    // The drawable size in pixels now (it follows window resizes and high DPI).
+    virtual int OutputWidth() const = 0;
+    virtual int OutputHeight() const = 0;
+    virtual float PixelsPerPoint() const = 0;
+
+    virtual void BeginFrame(Color clear) = 0;
+    // A texture of the sprite for drawing it `drawnPixels` pixels on its longer side. SVG is rasterised
+    // at a size bucket near that, cached, so it stays sharp without rasterising every frame; PNG once.
+    // kNoTexture when the picture cannot be decoded (logged once).
+    virtual TextureId SpriteTexture(const Sprite& sprite, float drawnPixels) = 0;
+    // Triangles (three indices each) with straight alpha blending; kNoTexture fills with the colours.
+    virtual void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
+    // The picture drawn since BeginFrame. Call it before Present: afterwards the buffer is undefined.
+    virtual PixelBuffer ReadPixels() = 0;
+    virtual void Present() = 0;
+    // Writes a PNG; false (and a log line) when the file cannot be written.
+    virtual bool SavePng(const PixelBuffer& pixels, const std::filesystem::path& file) = 0;
+
+    virtual TextRasterizer& Text() = 0;
+};
+
+}  // namespace platform

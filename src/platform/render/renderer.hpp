@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/core/color.hpp"
+#include "platform/core/frame_hook.hpp"
+#include "platform/core/mat4.hpp"
+#include "platform/core/service.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/pixel_buffer.hpp"
+#include "platform/render/render_backend.hpp"
+
+#include <filesystem>
+#include <vector>
+
+namespace platform {
+
+class Camera;
+class TextRasterizer;
+class World;
+
+// Draws a world: the world pass (sprites and particles seen by the main camera, through its
+// projection x view matrix), then the screen pass (the interface), then the overlay pass (platform
+// screens such as ads). Hidden objects and disabled components draw nothing. Within the world pass,
+// lower sortingOrder is drawn first and equal orders keep creation order; the two other passes order
+// their quads by sortOrder, then submission.
+//
+// It joins the frame as a hook: its Render phase draws the three passes into the back buffer. The
+// runner then reads pixels or saves a screenshot if it wants to, and calls EndFrame() to present.
+class Renderer : public Service, public FrameHook {
+public:
+    Renderer(World& world, RenderBackend& backend);
+    ~Renderer() override;
+
+    // Fills the screen before the world pass when no camera is found; a camera brings its own colour.
+    Color clearColor{0, 0, 0, 1};
+
+    // The whole picture of a frame: BeginFrame, then the three passes.
+    void Render(World&) override;
+    void DrawFrame();
+
+    void BeginFrame();
+    void WorldPass();
+    void ScreenPass();
+    void OverlayPass();
+    // Shows the frame.
+    void EndFrame();
+
+    // The frame drawn so far (before EndFrame).
+    PixelBuffer ReadPixels();
+    // ReadPixels written as a PNG; false when it cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    // Sources asked for quads every frame while their pass is drawn. The source must outlive its
+    // registration (remove it in its destructor).
+    void AddScreenSource(DrawSource& source);
+    void RemoveScreenSource(DrawSource& source);
+    void AddOverlaySource(DrawSource& source);
+    void RemoveOverlaySource(DrawSource& source);
+    // One-frame quads: drawn with the pass's sources, then cleared.
+    DrawList& ScreenList() { return screenList; }
+    DrawList& OverlayList() { return overlayList; }
+
+    TextRasterizer& Text();
+    RenderBackend& Backend() { return backend; }
+
+    // What the last frame cost the backend.
+    struct Stats {
+        int quads = 0;
+        int drawCalls = 0;
+    };
+    const Stats& LastFrameStats() const { return stats; }
+
+private:
+    void DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list);
+    void RefreshScreen();
+
+    World& world;
+    RenderBackend& backend;
+    std::vector<DrawSource*> screenSources;
+    std::vector<DrawSource*> overlaySources;
+    DrawList screenList;
+    DrawList overlayList;
+    Stats stats;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// How the window and its renderer are opened.
+struct DisplayOptions {
+    std::string title = "Swerve";
+    // Logical size in window points; portrait 9:16 by default.
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;
+    bool fullscreen = false;
+    bool vsync = true;
+    // Empty: SDL's accelerated renderer (OpenGL on llvmpipe when headless). "software" for SDL's own
+    // rasteriser, or any SDL render driver name.
+    std::string renderer;
+    // Headless: SDL's offscreen video driver, no display needed. Set before SDL's video starts.
+    bool headless = false;
+    // Default font for text; empty = DejaVu Sans Bold from fonts-dejavu-core.
+    std::string fontPath;
+};
+
+}  // namespace platform

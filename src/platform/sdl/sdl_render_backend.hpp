@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/render/render_backend.hpp"
+#include "platform/sdl/display_options.hpp"
+
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+
+namespace platform {
+
+class SdlTextRasterizer;
+class SdlTextureCache;
+class SdlWindow;
+
+// RenderBackend over an SDL_Renderer: every quad goes through SDL_RenderGeometry.
+class SdlRenderBackend : public RenderBackend {
+public:
+    // Throws std::runtime_error when no renderer can be created.
+    SdlRenderBackend(SdlWindow& window, const DisplayOptions& options);
+    ~SdlRenderBackend() override;
+
+    const char* Name() const override { return name.c_str(); }
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    float PixelsPerPoint() const override;
+
+    void BeginFrame(Color clear) override;
+    TextureId SpriteTexture(const Sprite& sprite, float drawnPixels) override;
+    void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    PixelBuffer ReadPixels() override;
+    void Present() override;
+    bool SavePng(const PixelBuffer& pixels, const std::filesystem::path& file) override;
+    TextRasterizer& Text() override;
+
+    SDL_Renderer* Handle() const { return renderer; }
+
+private:
+    SdlWindow& window;
+    SDL_Renderer* renderer = nullptr;
+    std::string name;
+    std::unique_ptr<SdlTextureCache> textures;
+    std::unique_ptr<SdlTextRasterizer> text;
+};
+
+}  // namespace platform
