@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/core/service.hpp"
+#include "platform/core/vec2.hpp"
+#include "platform/input/touch.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class FrameHook;
+class InputFeeder;
+class World;
+
+// This frame's pointers and keys, the same for every step of the frame.
+//
+// Feeding: event sources call PointerDown/Move/Up/Cancel, Hover, KeyDown/KeyUp at any time; the calls
+// are queued and take effect at the next Input phase, in the order they were made. Feeders added with
+// AddFeeder are asked for their events at the start of that phase. One frame shows at most one change
+// of life per pointer and per key: a pointer that goes down and up within a frame is Began in that
+// frame and Ended in the next, and a key pressed and released within a frame is down for one frame.
+// That way a tap shorter than a frame is never lost and a press is always seen as down, then up.
+//
+// The mouse and touches are one stream: the mouse's button is a pointer like a finger. The primary
+// pointer is the one that went down while no other was held; it stays primary until it lifts, and the
+// "mouse button 0" queries follow it. Key names are compared without regard to case ("Up", "Escape",
+// "F11", "Space", "Return").
+//
+// The service joins the frame as a hook of the Input phase when it is created, so create it before the
+// interface's hook, which reads the presses of the same phase.
+class Input : public Service {
+public:
+    explicit Input(World& world);
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Reading, in the order the pointers went down.
+    int touchCount() const { return static_cast<int>(touches.size()); }
+    // Throws std::out_of_range for an index outside [0, touchCount()).
+    const Touch& GetTouch(int index) const;
+    const std::vector<Touch>& Touches() const { return touches; }
+
+    // Button 0 is the primary pointer; other buttons are never down.
+    bool GetMouseButtonDown(int button) const;  // it went down this frame
+    bool GetMouseButton(int button) const;      // it is held (not in the frame it lifts)
+    bool GetMouseButtonUp(int button) const;    // it lifted or was cancelled this frame
+    // The primary pointer's position while there is one, else the last position a pointer or the
+    // hovering mouse had.
+    Vec2 mousePosition() const { return pointerPosition; }
+
+    bool GetKey(std::string_view name) const;      // held
+    bool GetKeyDown(std::string_view name) const;  // went down this frame
+    bool GetKeyUp(std::string_view name) const;    // went up this frame
+
+    // Feeding.
+    void PointerDown(int id, Vec2 position);
+    void PointerMove(int id, Vec2 position);
+    void PointerUp(int id, Vec2 position);
+    void PointerCancel(int id);
+    // The mouse moving with no button held.
+    void Hover(Vec2 position);
+    void KeyDown(std::string name);
+    void KeyUp(std::string name);
+    // Drops every held pointer (Canceled this frame) and releases every held key, as when the window
+    // loses focus.
+    void CancelAll();
+
+    void AddFeeder(InputFeeder& feeder);
+    void RemoveFeeder(InputFeeder& feeder);
+
+    // The Input phase: asks the feeders, applies the queued events and settles every phase. The frame
+    // hook calls it; tests driving no world frame may call it themselves.
+    void Settle();
+
+private:
+    enum class EventKind { Down, Move, Up, Cancel, CancelAll, Hover, KeyDown, KeyUp };
+    struct Event {
+        EventKind kind;
+        int id = 0;
+        Vec2 position;
+        std::string key;
+    };
+    struct Pointer {
+        Touch touch;
+        Vec2 previous;
+        bool primary = false;
+        bool changed = false;  // went down, up or was cancelled this frame
+    };
+    struct Key {
+        std::string name;  // lower case
+        bool held = false;
+        bool down = false;
+        bool up = false;
+        bool changed = false;
+    };
+
+    void Enqueue(Event event);
+    void BeginFrame();
+    void ApplyQueue();
+    bool Apply(const Event& event);
+    bool ApplyPointer(const Event& event);
+    bool ApplyKey(const Event& event);
+    void ApplyCancelAll();
+    Pointer* FindPointer(int id);
+    Key& KeyState(std::string_view lowerName);
+    const Key* FindKey(std::string_view name) const;
+    const Pointer* Primary() const;
+    void Publish();
+
+    World& world;
+    std::unique_ptr<FrameHook> hook;
+    std::vector<InputFeeder*> feeders;
+    std::vector<Event> queue;
+    std::vector<Pointer> pointers;
+    std::vector<Touch> touches;
+    std::vector<Key> keys;
+    Vec2 pointerPosition;
+};
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/core/service.hpp"
+#include "platform/core/vec2.hpp"
+#include "platform/input/input_feeder.hpp"
+#include "platform/input/script_event.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class GameObject;
+class World;
+
+// Plays an input script into Input: timed touches, widget presses and keys, as if a player made them.
+//
+// A script is a JSON file:
+//   {"events": [
+//     {"time": 0.5, "touch": "down", "x": 270, "y": 480},
+//     {"time": 0.6, "touch": "move", "x": 0.5, "y": 0.25, "relative": true},
+//     {"frame": 40, "touch": "up"},
+//     {"time": 2.0, "press": "#Canvas/Menu/Play"},
+//     {"time": 3.0, "key": "press", "name": "Escape"}
+//   ]}
+// Every event has exactly one of
+//   "time"   seconds of frame time since the world began (not slowed by the time scale), >= 0, or
+//   "frame"  a frame number (the first frame is 1, as in the trace), >= 0,
+// and fires at the start of the first frame that has reached it; events due in the same frame fire
+// in file order. Then exactly one of
+//   "touch": "down" | "move" | "up" | "cancel"  with "x", "y" (needed for down and move, optional for
+//            up, absent for cancel: a lift without a position keeps the finger's last one), in screen
+//            pixels from the bottom-left corner, or as fractions 0..1 of the screen with
+//            "relative": true, so that a script works at any window size; "finger": n (default 0)
+//            tells fingers apart.
+//   "press": "#Path/To/Widget"  goes down at the widget's centre on screen in that frame and up there in
+//            the next, which makes a click; "finger" as above. A widget that is not found or not on
+//            screen when the press is due is logged as an error and skipped.
+//   "key": "down" | "up" | "press" with "name": "Escape" (a press is down for one frame).
+// Any other key is refused, as is a value of the wrong kind; the message names the file, the JSON
+// path and what was expected.
+class ScriptPlayer : public Service, public InputFeeder {
+public:
+    // Where a widget stands on screen (screen pixels, origin bottom-left), or nothing.
+    using WidgetLocator = std::function<std::optional<Vec2>(World&, GameObject&)>;
+
+    // Joins the world's Input (creating it if there is none yet) as a feeder. Without a locator the
+    // interface's own (WidgetScreenCenter) finds pressed widgets.
+    ScriptPlayer(World& world, std::vector<ScriptEvent> events, WidgetLocator locator = {});
+    ~ScriptPlayer() override;
+
+    // Throw LoadError naming `file`, the JSON path and what was expected.
+    static std::vector<ScriptEvent> LoadFile(const std::string& file);
+    static std::vector<ScriptEvent> Parse(std::string_view text, const std::string& file);
+
+    void Feed(Input& input) override;
+
+    std::size_t EventCount() const { return events.size(); }
+    std::size_t PlayedCount() const { return next; }
+    bool Finished() const { return next == events.size(); }
+
+private:
+    bool Due(const ScriptEvent& event) const;
+    void Play(const ScriptEvent& event, Input& input);
+    void PlayTouch(const ScriptEvent& event, Input& input);
+    void PlayPress(const ScriptEvent& event, Input& input);
+    Vec2 ScreenPosition(const ScriptEvent& event) const;
+
+    World& world;
+    Input& input;
+    std::vector<ScriptEvent> events;  // in file order
+    std::vector<bool> fired;
+    std::size_t next = 0;             // how many have fired (times and frames may interleave)
+    WidgetLocator locator;
+    std::map<int, Vec2> lastPosition;  // per finger
+};
+
+}  // namespace platform
