@@ -1,0 +1,15 @@
+// Swerve: hands the command line and the game's component types over to the platform's runner.
+#include "platform/app/app.hpp"
+#include "platform/data/registry.hpp"
+
+namespace {
+
+// The game's component types, one Register call per subsystem of the game (flow, gameplay, scenery,
+// menus, persistence, audio, ads, net), added here as each one lands.
+void RegisterGame(platform::Registry& /*registry*/) {}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return platform::RunApp(argc, argv, {"swerve", SWERVE_ASSETS_DIR, RegisterGame});
+}

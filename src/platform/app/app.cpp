@@ -1,0 +1,223 @@
+#include "platform/app/app.hpp"
+
+#include "platform/app/app_host.hpp"
+#include "platform/app/command_line.hpp"
+#include "platform/app/data_folder.hpp"
+#include "platform/app/platform_types.hpp"
+#include "platform/app/trace_writer.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/assets.hpp"
+#include "platform/data/load_error.hpp"
+#include "platform/data/registry.hpp"
+#include "platform/data/scene_loader.hpp"
+#include "platform/input/script_player.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/sdl/sdl_app_host.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A problem with what the user asked for: one line, exit status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr double kLongestWindowedFrame = 0.1;
+
+class Runner {
+public:
+    Runner(const AppOptions& options, const GameSetup& game) : options(options), game(game) {}
+    ~Runner() {
+        // The world goes first: its objects and services may still use the window.
+        world.reset();
+        host.reset();
+    }
+
+    int Run();
+
+private:
+    void OpenLog();
+    fs::path ChooseDataFolder();
+    void BuildWorld();
+    void RegisterBuildList();
+    int StartScene() const;
+    void Loop();
+    float NextFrameTime(double& lastClock) const;
+    bool Finished() const;
+    void SaveScreenshots(bool lastFrame);
+
+    const AppOptions& options;
+    const GameSetup& game;
+    Registry registry;
+    std::unique_ptr<AppHost> host;
+    std::unique_ptr<World> world;
+    std::unique_ptr<TraceWriter> trace;
+    Renderer* renderer = nullptr;
+};
+
+int Runner::Run() {
+    try {
+        OpenLog();
+        BuildWorld();
+        RegisterBuildList();
+        world->scenes.LoadSceneNow(StartScene());
+        Loop();
+        return kExitOk;
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "%s: %s\n", game.name.c_str(), e.what());
+        return kExitBadUsage;
+    } catch (const LoadError& e) {
+        Log::Error(e.what());
+        return kExitError;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return kExitError;
+    }
+}
+
+void Runner::OpenLog() {
+    if (!options.log.empty() && !Log::OpenFile(options.log))
+        throw UsageError("--log " + options.log + ": cannot write this file");
+}
+
+fs::path Runner::ChooseDataFolder() {
+    fs::path folder = options.dataDir.empty() ? fs::path(UserDataFolder(game.name)) : fs::path(options.dataDir);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        if (!options.dataDir.empty()) throw UsageError("--data-dir " + options.dataDir + ": cannot create this folder");
+        throw std::runtime_error("cannot create the data folder " + folder.string());
+    }
+    return folder;
+}
+
+void Runner::BuildWorld() {
+    RegisterPlatformTypes(registry);
+    if (game.registerTypes) game.registerTypes(registry);
+
+    fs::path assetsDir = options.assetsDir.empty() ? fs::path(game.defaultAssetsDir) : fs::path(options.assetsDir);
+    fs::path dataDir = ChooseDataFolder();
+
+    HostSettings settings;
+    settings.title = game.name;
+    settings.headless = options.headless;
+    settings.renderer = options.renderer;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    host = CreateSdlAppHost(settings);
+
+    world = std::make_unique<World>();
+    world->types = &registry;
+    world->random.Seed(options.seed);
+    world->AddService<Assets>(*world, assetsDir, &registry);
+    world->AddService<DataFolder>(dataDir);
+
+    // Frame hooks run phase by phase in the order they were added: events first, then the platform's
+    // systems in the order of the frame.
+    host->Attach(*world);
+    if (!options.script.empty()) world->AddService<ScriptPlayer>(*world, ScriptPlayer::LoadFile(options.script));
+    renderer = &world->AddService<Renderer>(*world, host->Backend());
+    world->AddHook(*renderer);
+
+    if (!options.trace.empty()) {
+        trace = std::make_unique<TraceWriter>(registry, options.trace);
+        if (!trace->IsOpen()) throw UsageError("--trace " + options.trace + ": cannot write this file");
+    }
+}
+
+void Runner::RegisterBuildList() {
+    Assets& assets = *world->FindService<Assets>();
+    const std::string file = "config.json";
+    nlohmann::json config = SceneLoader::ParseFile(assets, file);
+    if (!config.is_object()) throw LoadError(file, "", "expected an object with a list \"scenes\"");
+    if (!config.contains("scenes")) throw LoadError(file, "", "expected a list \"scenes\" of scene files");
+    const nlohmann::json& scenes = config["scenes"];
+    if (!scenes.is_array() || scenes.empty())
+        throw LoadError(file, "/scenes", "expected a non-empty list of scene files");
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (!scenes[i].is_string() || scenes[i].get<std::string>().empty())
+            throw LoadError(file, "/scenes/" + std::to_string(i), "expected a scene file path such as \"scenes/menu.json\"");
+        files.push_back(scenes[i].get<std::string>());
+    }
+    SceneLoader::RegisterBuildList(*world, assets, registry, files);
+}
+
+int Runner::StartScene() const {
+    int index = options.scene.value_or(0);
+    if (!world->scenes.Has(index)) {
+        int count = world->scenes.SceneCountInBuild();
+        throw UsageError("--scene " + std::to_string(index) + ": expected a build index from 0 to " +
+                         std::to_string(count - 1));
+    }
+    return index;
+}
+
+void Runner::Loop() {
+    double lastClock = host->Seconds();
+    while (!Finished()) {
+        world->Frame(NextFrameTime(lastClock));
+        // After the whole frame, whatever hooks services added on their own while it ran.
+        if (trace) trace->Write(*world);
+        SaveScreenshots(Finished());
+        renderer->EndFrame();
+    }
+}
+
+float Runner::NextFrameTime(double& lastClock) const {
+    if (options.dt) return *options.dt;
+    if (options.headless) return kHeadlessFrameTime;
+    double now = host->Seconds();
+    double elapsed = std::clamp(now - lastClock, 0.0, kLongestWindowedFrame);
+    lastClock = now;
+    return static_cast<float>(elapsed);
+}
+
+bool Runner::Finished() const {
+    if (options.frames && world->time.frameCount >= *options.frames) return true;
+    return host->CloseRequested();
+}
+
+void Runner::SaveScreenshots(bool lastFrame) {
+    const std::uint64_t frame = world->time.frameCount;
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        bool due = shot.frame ? *shot.frame == frame : lastFrame;
+        if (due && !renderer->SaveScreenshot(shot.file))
+            throw std::runtime_error("--screenshot " + shot.file + ": cannot write this file");
+    }
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, const GameSetup& game) {
+    Runner runner(options, game);
+    return runner.Run();
+}
+
+int RunApp(int argc, char** argv, const GameSetup& game) {
+    CommandLine line = CommandLine::Parse(argc, argv);
+    switch (line.outcome) {
+        case CommandLine::Outcome::Help:
+            std::fputs(CommandLine::Usage(argc > 0 ? fs::path(argv[0]).filename().string() : game.name).c_str(),
+                       stdout);
+            return kExitOk;
+        case CommandLine::Outcome::Refused:
+            std::fprintf(stderr, "%s: %s\n", game.name.c_str(), line.message.c_str());
+            return kExitBadUsage;
+        case CommandLine::Outcome::Run:
+            break;
+    }
+    return RunApp(line.options, game);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/app/app_options.hpp"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class RenderBackend;
+class World;
+
+// The operating system's side of a run: the window (or the offscreen one), its events and the clock.
+// The SDL implementation is made by CreateSdlAppHost (platform/sdl/sdl_app_host.hpp).
+class AppHost {
+public:
+    virtual ~AppHost() = default;
+
+    virtual RenderBackend& Backend() = 0;
+    // Joins the world: the event source that feeds input, and the services that need the window.
+    // Called once, before any other frame hook is added, so that events come first in the frame.
+    // The host must outlive the world.
+    virtual void Attach(World& world) = 0;
+    // True once the window was closed or the system asked the application to end.
+    virtual bool CloseRequested() const = 0;
+    virtual void ToggleFullscreen() = 0;
+    // Seconds on a monotonic clock, for frame times of windowed runs.
+    virtual double Seconds() const = 0;
+};
+
+struct HostSettings {
+    std::string title;
+    bool headless = false;
+    RendererKind renderer = RendererKind::Accelerated;
+    int width = 540;
+    int height = 960;
+};
+
+}  // namespace platform

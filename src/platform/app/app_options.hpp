@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class RendererKind { Accelerated, Software };
+
+// One picture to save: at a given frame, or (no frame) after the last frame of the run.
+struct ScreenshotRequest {
+    std::string file;
+    std::optional<std::uint64_t> frame;
+};
+
+// Everything the command line can set. Empty optionals mean "the default of the platform".
+struct AppOptions {
+    bool headless = false;
+    RendererKind renderer = RendererKind::Accelerated;
+    int windowWidth = 540;  // portrait 9:16
+    int windowHeight = 960;
+    std::string assetsDir;  // empty: the folder the binary was built with
+    std::string dataDir;    // empty: the user's data folder for the game
+    std::uint64_t seed = 0;
+    std::optional<float> dt;  // fixed frame time; headless runs default to 1/60 s
+    std::optional<std::uint64_t> frames;
+    std::optional<int> scene;
+    std::string script;
+    std::string lang;
+    std::string log;
+    std::string trace;
+    std::vector<ScreenshotRequest> screenshots;
+};
+
+inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+}  // namespace platform

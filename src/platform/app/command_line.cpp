@@ -1,0 +1,201 @@
+#include "platform/app/command_line.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Refuse(const std::string& flag, const std::string& value, const std::string& expected) {
+    throw Refusal(flag + " " + value + ": expected " + expected);
+}
+
+template <class N>
+N ParseNumber(const std::string& flag, const std::string& value, const std::string& expected) {
+    N n{};
+    const char* end = value.data() + value.size();
+    auto [ptr, ec] = std::from_chars(value.data(), end, n);
+    if (value.empty() || ec != std::errc() || ptr != end) Refuse(flag, value, expected);
+    return n;
+}
+
+std::uint64_t Unsigned(const std::string& flag, const std::string& value, std::uint64_t min) {
+    std::string expected = min == 0 ? "a whole number >= 0" : "a whole number >= " + std::to_string(min);
+    auto n = ParseNumber<std::uint64_t>(flag, value, expected);
+    if (n < min) Refuse(flag, value, expected);
+    return n;
+}
+
+bool IsLanguageTag(const std::string& tag) {
+    // "pt", "pt-BR", "en_US": a language code, then optional subtags.
+    std::size_t i = 0;
+    while (i < tag.size() && std::isalpha(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i < 2 || i > 3) return false;
+    while (i < tag.size()) {
+        if (tag[i] != '-' && tag[i] != '_') return false;
+        std::size_t start = ++i;
+        while (i < tag.size() && std::isalnum(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i == start) return false;
+    }
+    return true;
+}
+
+using Setter = std::function<void(AppOptions&, const std::string& flag, const std::string& value)>;
+
+struct Flag {
+    bool takesValue;
+    bool repeatable;
+    Setter set;
+};
+
+const std::map<std::string, Flag>& Flags() {
+    static const std::map<std::string, Flag> flags = {
+        {"--headless", {false, false, [](AppOptions& o, auto&, auto&) { o.headless = true; }}},
+        {"--renderer", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             if (v == "software") o.renderer = RendererKind::Software;
+             else if (v == "accelerated") o.renderer = RendererKind::Accelerated;
+             else Refuse(f, v, "software or accelerated");
+         }}},
+        {"--size", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             auto x = v.find('x');
+             const std::string expected = "WIDTHxHEIGHT in pixels, e.g. 540x960";
+             if (x == std::string::npos) Refuse(f, v, expected);
+             o.windowWidth = ParseNumber<int>(f, v.substr(0, x), expected);
+             o.windowHeight = ParseNumber<int>(f, v.substr(x + 1), expected);
+             if (o.windowWidth < 16 || o.windowHeight < 16 || o.windowWidth > 8192 || o.windowHeight > 8192)
+                 Refuse(f, v, "each side from 16 to 8192 pixels");
+         }}},
+        {"--assets", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             if (!fs::is_directory(v)) Refuse(f, v, "an existing folder");
+             o.assetsDir = v;
+         }}},
+        {"--data-dir", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             if (v.empty() || (fs::exists(v) && !fs::is_directory(v))) Refuse(f, v, "a folder (created when missing)");
+             o.dataDir = v;
+         }}},
+        {"--seed", {true, false, [](AppOptions& o, auto& f, auto& v) { o.seed = Unsigned(f, v, 0); }}},
+        {"--dt", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             const std::string expected = "seconds per frame, more than 0 and at most 1";
+             float dt = ParseNumber<float>(f, v, expected);
+             if (!std::isfinite(dt) || dt <= 0 || dt > 1) Refuse(f, v, expected);
+             o.dt = dt;
+         }}},
+        {"--frames", {true, false, [](AppOptions& o, auto& f, auto& v) { o.frames = Unsigned(f, v, 1); }}},
+        {"--scene", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             o.scene = ParseNumber<int>(f, v, "a build index >= 0");
+             if (*o.scene < 0) Refuse(f, v, "a build index >= 0");
+         }}},
+        {"--script", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             if (!fs::is_regular_file(v)) Refuse(f, v, "an existing script file");
+             o.script = v;
+         }}},
+        {"--lang", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             if (!IsLanguageTag(v)) Refuse(f, v, "a language tag such as pt-BR or en");
+             o.lang = v;
+         }}},
+        {"--log", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             if (v.empty()) Refuse(f, v, "a file name");
+             o.log = v;
+         }}},
+        {"--trace", {true, false, [](AppOptions& o, auto& f, auto& v) {
+             if (v.empty()) Refuse(f, v, "a file name");
+             o.trace = v;
+         }}},
+        {"--screenshot", {true, true, [](AppOptions& o, auto& f, auto& v) {
+             if (fs::path(v).extension() != ".png") Refuse(f, v, "a file name ending in .png");
+             o.screenshots.push_back({v, std::nullopt});
+         }}},
+        {"--screenshot-at", {true, true, [](AppOptions& o, auto& f, auto& v) {
+             if (o.screenshots.empty() || o.screenshots.back().frame)
+                 throw Refusal(f + " " + v + ": must follow a --screenshot FILE that has no frame yet");
+             o.screenshots.back().frame = Unsigned(f, v, 1);
+         }}},
+    };
+    return flags;
+}
+
+void CheckTogether(const AppOptions& o) {
+    for (auto& shot : o.screenshots)
+        if (shot.frame && o.frames && *shot.frame > *o.frames)
+            throw Refusal("--screenshot-at " + std::to_string(*shot.frame) + ": after the last frame (--frames " +
+                          std::to_string(*o.frames) + ")");
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine result;
+    std::set<std::string> seen;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            std::string flag = args[i];
+            std::optional<std::string> value;
+            if (auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
+                value = flag.substr(eq + 1);
+                flag = flag.substr(0, eq);
+            }
+            if (flag == "--help" || flag == "-h") {
+                result.outcome = Outcome::Help;
+                return result;
+            }
+            auto it = Flags().find(flag);
+            if (it == Flags().end()) throw Refusal("unknown option " + args[i] + " (see --help)");
+            const Flag& spec = it->second;
+            if (!spec.repeatable && !seen.insert(flag).second) throw Refusal(flag + " given twice");
+            if (spec.takesValue && !value) {
+                if (i + 1 >= args.size()) throw Refusal(flag + " needs a value (see --help)");
+                value = args[++i];
+            } else if (!spec.takesValue && value) {
+                throw Refusal(flag + " takes no value");
+            }
+            spec.set(result.options, flag, value.value_or(""));
+        }
+        CheckTogether(result.options);
+    } catch (const Refusal& r) {
+        result.outcome = Outcome::Refused;
+        result.message = r.what();
+    }
+    return result;
+}
+
+CommandLine CommandLine::Parse(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Parse(args);
+}
+
+std::string CommandLine::Usage(const std::string& program) {
+    return "usage: " + program + " [options]\n"
+           "  --headless             run without a display, as fast as possible, fixed frame time\n"
+           "  --renderer KIND        accelerated (default) or software (pixel-exact pictures)\n"
+           "  --size WxH             window size in pixels (default 540x960)\n"
+           "  --assets DIR           the assets folder\n"
+           "  --data-dir DIR         where the game keeps its data (default: the user's data folder)\n"
+           "  --seed N               seed of the random source (default 0)\n"
+           "  --dt SECONDS           fixed frame time (headless default 1/60)\n"
+           "  --frames N             run N frames, then exit with status 0\n"
+           "  --scene N              start from build index N (default 0)\n"
+           "  --script FILE          play the timed input events of FILE\n"
+           "  --lang TAG             use this language instead of the system's\n"
+           "  --log FILE             also write the log to FILE\n"
+           "  --trace FILE           write every object's state after each frame, one JSON line per frame\n"
+           "  --screenshot FILE.png  save the last frame; repeatable\n"
+           "  --screenshot-at N      after --screenshot: save frame N instead of the last one\n"
+           "  --help                 this text\n"
+           "exit status: 0 done, 1 the game stopped on an error, 2 bad command line\n";
+}
+
+}  // namespace platform

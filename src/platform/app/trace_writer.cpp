@@ -1,0 +1,94 @@
+#include "platform/app/trace_writer.hpp"
+
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/registry.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <typeindex>
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Fields are floats widened to double; written as is they read 0.20000000298023224. A value that
+// is exactly a float is written in the float's shortest form instead, which reads back as that float.
+void TidyNumbers(Json& j) {
+    if (j.is_number_float()) {
+        double v = j.get<double>();
+        float f = static_cast<float>(v);
+        if (!std::isfinite(v) || static_cast<double>(f) != v) return;
+        char text[32];
+        auto [end, ec] = std::to_chars(text, text + sizeof text - 1, f);
+        if (ec != std::errc()) return;
+        *end = '\0';
+        j = std::strtod(text, nullptr);
+    } else if (j.is_structured()) {
+        for (auto& element : j) TidyNumbers(element);
+    }
+}
+
+Json FieldsOf(const Component& component, const RegisteredType& type) {
+    Json fields = Json::object();
+    for (const FieldInfo& field : type.fields) fields[field.name] = field.write(component);
+    return fields;
+}
+
+}  // namespace
+
+TraceWriter::TraceWriter(const Registry& registry, const std::string& file)
+    : registry(registry), out(std::fopen(file.c_str(), "w")) {}
+
+TraceWriter::~TraceWriter() {
+    if (out) std::fclose(out);
+}
+
+void TraceWriter::Write(const World& world) {
+    if (!out) return;
+    std::string line = Snapshot(world, registry).dump();
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), out);
+    // Flushed every frame so that a run that stops on an error leaves every frame before it.
+    std::fflush(out);
+}
+
+Json TraceWriter::Snapshot(const World& world, const Registry& registry) {
+    Json objects = Json::array();
+    for (const auto& object : world.Objects())
+        if (!object->transform.parent()) AddObject(*object, registry, objects);
+    return {{"frame", world.time.frameCount},
+            {"time", std::round(world.time.time * 1e6) / 1e6},
+            {"scene", world.scenes.ActiveBuildIndex()},
+            {"objects", std::move(objects)}};
+}
+
+void TraceWriter::AddObject(const GameObject& object, const Registry& registry, Json& objects) {
+    if (object.IsDestroyed()) return;
+    Json components = Json::object();
+    std::map<std::type_index, int> copies;
+    for (const auto& component : object.Components()) {
+        const RegisteredType* type = registry.Find(std::type_index(typeid(*component)));
+        if (!type) continue;
+        int copy = ++copies[type->type];
+        std::string key = copy == 1 ? type->name : type->name + "#" + std::to_string(copy);
+        components[key] = FieldsOf(*component, *type);
+    }
+    Vec3 p = object.transform.position();
+    Json entry = {{"path", object.Path()},
+                  {"name", object.name},
+                  {"tag", object.tag},
+                  {"active", object.activeSelf()},
+                  {"position", Json::array({p.x, p.y, p.z})},
+                  {"components", std::move(components)}};
+    TidyNumbers(entry);
+    objects.push_back(std::move(entry));
+    for (Transform* child : object.transform.children()) AddObject(child->gameObject(), registry, objects);
+}
+
+}  // namespace platform
