@@ -1,0 +1,14 @@
+#include "platform/physics/register_physics.hpp"
+
+#include "platform/data/registry.hpp"
+#include "platform/physics/box_collider2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+
+namespace platform {
+
+void RegisterPhysics(Registry& registry) {
+    registry.Add<BoxCollider2D>("BoxCollider2D");
+    registry.Add<Rigidbody2D>("Rigidbody2D");
+}
+
+}  // namespace platform
