@@ -25,7 +25,6 @@ public:
         Vec2 velocity;
         float age = 0;
         float lifetime = 1;
-        float rotation = 0;
     };
 
     std::shared_ptr<Sprite> sprite;
@@ -50,6 +49,8 @@ public:
     // Emits `count` particles now at the emitter's position.
     void Emit(int count);
     void Burst() { Emit(burstCount); }
+    void Play() { emitting = true; }
+    void Stop() { emitting = false; }
     void Clear() { particles.clear(); }
     int particleCount() const { return static_cast<int>(particles.size()); }
     const std::vector<Particle>& Particles() const { return particles; }
@@ -57,8 +58,11 @@ public:
     void CollectWorld(WorldBatch& batch) const override;
 
 private:
+    void EmitAt(Vec2 at);
+
     std::vector<Particle> particles;
     float emitDebt = 0;
+    Vec2 lastPosition;
 };
 
 }  // namespace platform

@@ -8,12 +8,14 @@
 #include "platform/render/pixel_buffer.hpp"
 #include "platform/render/render_backend.hpp"
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
 namespace platform {
 
 class Camera;
+class Renderable;
 class TextRasterizer;
 class World;
 
@@ -55,7 +57,8 @@ public:
     void RemoveScreenSource(DrawSource& source);
     void AddOverlaySource(DrawSource& source);
     void RemoveOverlaySource(DrawSource& source);
-    // One-frame quads: drawn with the pass's sources, then cleared.
+    // One-frame quads: drawn with the pass's sources, then cleared. They count as submitted before the
+    // sources' quads.
     DrawList& ScreenList() { return screenList; }
     DrawList& OverlayList() { return overlayList; }
 
@@ -71,7 +74,12 @@ public:
 
 private:
     void DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list);
+    void QueueScreenQuad(const DrawQuad& quad);
     void RefreshScreen();
+    std::vector<const Renderable*> VisibleRenderables() const;
+    // Consecutive quads with the same texture go to the backend as one call.
+    void Queue(TextureId texture, const std::array<Vertex, 4>& corners);
+    void Flush();
 
     World& world;
     RenderBackend& backend;
@@ -80,6 +88,9 @@ private:
     DrawList screenList;
     DrawList overlayList;
     Stats stats;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    TextureId pendingTexture = kNoTexture;
 };
 
 }  // namespace platform

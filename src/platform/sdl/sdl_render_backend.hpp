@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace platform {
 
@@ -35,6 +37,8 @@ public:
     TextRasterizer& Text() override;
 
     SDL_Renderer* Handle() const { return renderer; }
+    SdlTextureCache& Textures() { return *textures; }
+    SdlTextRasterizer& SdlText() { return *text; }
 
 private:
     SdlWindow& window;
@@ -42,6 +46,8 @@ private:
     std::string name;
     std::unique_ptr<SdlTextureCache> textures;
     std::unique_ptr<SdlTextRasterizer> text;
+    std::vector<SDL_Vertex> sdlVertices;
+    bool reportedGeometryError = false;
 };
 
 }  // namespace platform

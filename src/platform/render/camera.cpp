@@ -1,0 +1,104 @@
+#include "platform/render/camera.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/type_builder.hpp"
+#include "platform/render/screen.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+
+Mat4 RotationZ(float degrees) {
+    float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(rad), s = std::sin(rad);
+    Mat4 r = Mat4::Identity();
+    r.m[0][0] = c;
+    r.m[0][1] = s;
+    r.m[1][0] = -s;
+    r.m[1][1] = c;
+    return r;
+}
+}  // namespace
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+    t.Field("orthographicSize", &Camera::orthographicSize);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+}
+
+float Camera::pixelWidth() const {
+    const Screen* screen = world().FindService<Screen>();
+    return static_cast<float>(screen ? screen->width : kDefaultWidth);
+}
+
+float Camera::pixelHeight() const {
+    const Screen* screen = world().FindService<Screen>();
+    return static_cast<float>(screen ? screen->height : kDefaultHeight);
+}
+
+float Camera::aspect() const {
+    float h = pixelHeight();
+    return h > 0 ? pixelWidth() / h : 1.0f;
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+    Vec3 p = transform().position();
+    Mat4 cameraToWorld = Mat4::Translation(p.x, p.y, p.z) * RotationZ(transform().rotation());
+    // Camera space looks down -z while the camera looks along the world's +z.
+    return Mat4::Scale(1, 1, -1) * cameraToWorld.InverseAffine();
+}
+
+Mat4 Camera::projectionMatrix() const {
+    if (customProjection) return *customProjection;
+    float halfHeight = orthographicSize;
+    float halfWidth = halfHeight * aspect();
+    return Mat4::Ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClipPlane, farClipPlane);
+}
+
+void Camera::SetProjectionMatrix(const Mat4& projection) { customProjection = projection; }
+
+void Camera::ResetProjectionMatrix() { customProjection.reset(); }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 point) const {
+    Vec3 view = worldToCameraMatrix().TransformPoint(point);
+    Vec3 ndc = projectionMatrix().TransformPoint(view);
+    return {(ndc.x + 1) * 0.5f * pixelWidth(), (ndc.y + 1) * 0.5f * pixelHeight(), -view.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    float nx = 2 * screen.x / pixelWidth() - 1;
+    float ny = 2 * screen.y / pixelHeight() - 1;
+    float vz = -screen.z;
+    // Solve the projection's x and y rows for the view-space point at the given depth; this holds for
+    // any affine projection, a replaced (mirrored) one included.
+    const auto& m = projectionMatrix().m;
+    float bx = nx - m[2][0] * vz - m[3][0];
+    float by = ny - m[2][1] * vz - m[3][1];
+    float det = m[0][0] * m[1][1] - m[1][0] * m[0][1];
+    if (det == 0) return transform().position();
+    float vx = (bx * m[1][1] - m[1][0] * by) / det;
+    float vy = (m[0][0] * by - bx * m[0][1]) / det;
+    return worldToCameraMatrix().InverseAffine().TransformPoint({vx, vy, vz});
+}
+
+Camera* Camera::main(const World& world) {
+    Camera* first = nullptr;
+    for (const auto& object : world.Objects()) {
+        if (!object->activeInHierarchy() || object->IsDestroyed()) continue;
+        for (Camera* camera : object->GetComponents<Camera>()) {
+            if (!camera->enabled) continue;
+            if (object->tag == "MainCamera") return camera;
+            if (!first) first = camera;
+        }
+    }
+    return first;
+}
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/sdl/sdl_text_rasterizer.hpp"
+
+#include "platform/core/log.hpp"
+#include "platform/sdl/sdl_texture_cache.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+// A run nobody holds and nobody asked for during this many frames is dropped; sweeps run every
+// kSweepEvery frames.
+constexpr std::uint64_t kUnusedFrames = 120;
+constexpr std::uint64_t kSweepEvery = 30;
+constexpr int kMaxPixelSize = 1024;
+}  // namespace
+
+SdlTextRasterizer::SdlTextRasterizer(SdlTextureCache& textures, std::string font)
+    : textures(textures), defaultFont(font.empty() ? kFallbackFont : std::move(font)) {
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+}
+
+SdlTextRasterizer::~SdlTextRasterizer() {
+    for (auto& [key, entry] : runs) Drop(entry);
+    for (auto& [key, font] : fonts)
+        if (font.font) TTF_CloseFont(font.font);
+    TTF_Quit();
+}
+
+void SdlTextRasterizer::SetDefaultFontPath(std::string path) {
+    defaultFont = path.empty() ? kFallbackFont : std::move(path);
+}
+
+const SdlTextRasterizer::Font* SdlTextRasterizer::OpenFont(const std::string& fontPath, int pixelSize) {
+    const std::string& path = fontPath.empty() ? defaultFont : fontPath;
+    auto key = std::make_pair(path, pixelSize);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second.font ? &it->second : nullptr;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (font) return &(fonts[key] = Font{font, path});
+    if (reportedFonts.insert(path).second) Log::Error("Font " + path + ": cannot open: " + TTF_GetError());
+    if (path != defaultFont) {
+        // Remember the fallback under the missing path, so the failure is looked up only once.
+        const Font* fallback = OpenFont(defaultFont, pixelSize);
+        fonts[key] = fallback ? *fallback : Font{};
+        return fallback;
+    }
+    fonts[key] = Font{};
+    return nullptr;
+}
+
+std::shared_ptr<TextRun> SdlTextRasterizer::Make(const Font& font, int pixelSize, const std::string& text) {
+    auto run = std::make_shared<TextRun>();
+    run->text = text;
+    run->fontPath = font.path;
+    run->pixelSize = pixelSize;
+    run->ascent = TTF_FontAscent(font.font);
+    run->height = TTF_FontHeight(font.font);
+    if (text.empty()) return run;
+    ++rasters;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font.font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) {
+        Log::Error("Text \"" + text + "\": cannot render: " + TTF_GetError());
+        return run;
+    }
+    run->width = surface->w;
+    run->height = surface->h;
+    run->texture = textures.AddSurface(surface);
+    SDL_FreeSurface(surface);
+    return run;
+}
+
+std::shared_ptr<const TextRun> SdlTextRasterizer::Rasterize(const std::string& fontPath, int pixelSize,
+                                                            std::string_view utf8) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    auto key = std::make_tuple(fontPath, pixelSize, std::string(utf8));
+    if (auto it = runs.find(key); it != runs.end()) {
+        it->second.lastUsed = frame;
+        return it->second.run;
+    }
+    const Font* font = OpenFont(fontPath, pixelSize);
+    if (!font) return std::make_shared<TextRun>(TextRun{std::string(utf8), fontPath, pixelSize, 0, 0, 0, kNoTexture});
+    RunEntry& entry = runs[key];
+    entry.run = Make(*font, pixelSize, std::get<2>(key));
+    entry.lastUsed = frame;
+    return entry.run;
+}
+
+Vec2 SdlTextRasterizer::Measure(const std::string& fontPath, int pixelSize, std::string_view utf8) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const Font* font = OpenFont(fontPath, pixelSize);
+    if (!font) return {};
+    int w = 0, h = TTF_FontHeight(font->font);
+    std::string text(utf8);
+    if (!text.empty()) TTF_SizeUTF8(font->font, text.c_str(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+FontMetrics SdlTextRasterizer::Metrics(const std::string& fontPath, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const Font* font = OpenFont(fontPath, pixelSize);
+    if (!font) return {};
+    return {TTF_FontAscent(font->font), -TTF_FontDescent(font->font), TTF_FontLineSkip(font->font)};
+}
+
+void SdlTextRasterizer::Drop(RunEntry& entry) {
+    if (entry.run && entry.run->texture != kNoTexture) textures.Remove(entry.run->texture);
+    // A holder that outlives the cache keeps a run without a texture, which draws nothing.
+    if (entry.run) entry.run->texture = kNoTexture;
+}
+
+void SdlTextRasterizer::NextFrame() {
+    ++frame;
+    if (frame % kSweepEvery != 0) return;
+    for (auto it = runs.begin(); it != runs.end();) {
+        RunEntry& e = it->second;
+        if (e.run.use_count() > 1 || e.lastUsed + kUnusedFrames > frame) {
+            ++it;
+            continue;
+        }
+        Drop(e);
+        it = runs.erase(it);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/render/text_rasterizer.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+struct _TTF_Font;
+
+namespace platform {
+
+class SdlTextureCache;
+
+// Text through SDL_ttf: white glyphs rendered blended (anti-aliased, alpha coverage).
+class SdlTextRasterizer : public TextRasterizer {
+public:
+    static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    // `defaultFont` empty: the fallback font. Throws std::runtime_error when SDL_ttf cannot start.
+    SdlTextRasterizer(SdlTextureCache& textures, std::string defaultFont);
+    ~SdlTextRasterizer() override;
+    SdlTextRasterizer(const SdlTextRasterizer&) = delete;
+    SdlTextRasterizer& operator=(const SdlTextRasterizer&) = delete;
+
+    std::shared_ptr<const TextRun> Rasterize(const std::string& fontPath, int pixelSize, std::string_view utf8) override;
+    Vec2 Measure(const std::string& fontPath, int pixelSize, std::string_view utf8) override;
+    FontMetrics Metrics(const std::string& fontPath, int pixelSize) override;
+    const std::string& DefaultFontPath() const override { return defaultFont; }
+    void SetDefaultFontPath(std::string path) override;
+
+    // Marks the start of a frame for the dropping of unused runs.
+    void NextFrame();
+    std::size_t CachedRuns() const { return runs.size(); }
+    // How many runs were rasterised so far.
+    std::uint64_t RasterCount() const { return rasters; }
+
+private:
+    struct Font {
+        _TTF_Font* font = nullptr;
+        std::string path;  // the file actually opened
+    };
+    struct RunEntry {
+        std::shared_ptr<TextRun> run;
+        std::uint64_t lastUsed = 0;
+    };
+    const Font* OpenFont(const std::string& fontPath, int pixelSize);
+    std::shared_ptr<TextRun> Make(const Font& font, int pixelSize, const std::string& text);
+    void Drop(RunEntry& entry);
+
+    SdlTextureCache& textures;
+    std::string defaultFont;
+    std::map<std::pair<std::string, int>, Font> fonts;
+    std::map<std::tuple<std::string, int, std::string>, RunEntry> runs;
+    std::set<std::string> reportedFonts;
+    std::uint64_t frame = 0;
+    std::uint64_t rasters = 0;
+};
+
+}  // namespace platform

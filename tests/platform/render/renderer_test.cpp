@@ -1,0 +1,205 @@
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/text_rasterizer.hpp"
+#include "recording_backend.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace platform {
+namespace {
+
+using testing::RecordingBackend;
+
+// A 540x960 screen and a camera seeing 100 pixels a world unit, centred on the origin.
+class RendererTest : public ::testing::Test {
+protected:
+    RendererTest() {
+        world.random.Seed(1);
+        GameObject& cam = world.CreateObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform.localPosition = {0, 0, -10};
+        camera = &cam.AddComponent<Camera>();
+        camera->orthographicSize = 4.8f;
+    }
+
+    SpriteRenderer& AddSprite(const std::string& name, Vec3 position, int order = 0) {
+        GameObject& object = world.CreateObject(name);
+        object.transform.localPosition = position;
+        auto& r = object.AddComponent<SpriteRenderer>();
+        r.sprite = Sprite::FromBytes(testing::SolidSvg(100, 100), "sprites/" + name + ".svg");
+        r.sortingOrder = order;
+        return r;
+    }
+    std::vector<TextureId> DrawnTextures() const {
+        std::vector<TextureId> ids;
+        for (auto& q : backend.Quads()) ids.push_back(q.texture);
+        return ids;
+    }
+    static TextureId Id(const SpriteRenderer& r) { return static_cast<TextureId>(r.sprite->Id()); }
+
+    RecordingBackend backend;
+    World world;
+    Renderer& renderer = world.AddService<Renderer>(world, backend);
+    Camera* camera = nullptr;
+};
+
+TEST_F(RendererTest, WorldPassOrdersBySortingOrderThenCreation) {
+    SpriteRenderer& a = AddSprite("a", {0, 0, 0}, 0);
+    SpriteRenderer& b = AddSprite("b", {0, 0, 0}, -1);
+    SpriteRenderer& c = AddSprite("c", {0, 0, 0}, 0);
+    SpriteRenderer& d = AddSprite("d", {0, 0, 0}, 5);
+    a.sortingOrder = 6;  // a change shows in the next frame
+    world.Frame(0.02f);
+    EXPECT_EQ(DrawnTextures(), (std::vector<TextureId>{Id(b), Id(c), Id(d), Id(a)}));
+}
+
+TEST_F(RendererTest, SpriteLandsWhereTheCameraSeesIt) {
+    AddSprite("s", {1.5f, 2, 0});
+    world.Frame(0.02f);
+    auto quads = backend.Quads();
+    ASSERT_EQ(quads.size(), 1u);
+    // Corners: top-left, top-right, bottom-right, bottom-left, in pixels from the top-left corner.
+    const Vec2 expected[4] = {{370, 230}, {470, 230}, {470, 330}, {370, 330}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(quads[0].corners[i].position.x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(quads[0].corners[i].position.y, expected[i].y, 1e-3f) << i;
+    }
+    EXPECT_EQ(backend.spriteRequests.back(), 100);  // rasterised at the size it is drawn
+}
+
+TEST_F(RendererTest, MirroredProjectionMirrorsAboutTheCameraCentreWithTheTexture) {
+    AddSprite("s", {1.5f, 2, 0});
+    camera->transform().localPosition = {1, 0, -10};
+    camera->SetProjectionMatrix(camera->projectionMatrix() * Mat4::Scale(-1, 1, 1));
+    world.Frame(0.02f);
+    auto quads = backend.Quads();
+    ASSERT_EQ(quads.size(), 1u);
+    // View x 0..1 becomes -1..0: pixels 170..270; the texture's left edge (u = 0) is now on the right.
+    EXPECT_NEAR(quads[0].corners[0].position.x, 270, 1e-3f);
+    EXPECT_NEAR(quads[0].corners[1].position.x, 170, 1e-3f);
+    EXPECT_EQ(quads[0].corners[0].uv.x, 0);
+    EXPECT_EQ(quads[0].corners[1].uv.x, 1);
+}
+
+struct HiddenCase {
+    const char* name;
+    std::function<void(SpriteRenderer&, GameObject& parent)> hide;
+};
+
+class RendererHidden : public RendererTest, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(RendererHidden, DrawsNothing) {
+    GameObject& parent = world.CreateObject("Parent");
+    SpriteRenderer& hidden = AddSprite("hidden", {0, 0, 0});
+    hidden.transform().SetParent(&parent.transform);
+    SpriteRenderer& shown = AddSprite("shown", {1, 0, 0});
+    world.Frame(0.02f);
+    ASSERT_EQ(DrawnTextures(), (std::vector<TextureId>{Id(hidden), Id(shown)}));
+    GetParam().hide(hidden, parent);
+    world.Frame(0.02f);
+    EXPECT_EQ(DrawnTextures(), (std::vector<TextureId>{Id(shown)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RendererHidden,
+    ::testing::Values(HiddenCase{"objectHidden", [](SpriteRenderer& r, GameObject&) { r.gameObject().SetActive(false); }},
+                      HiddenCase{"parentHidden", [](SpriteRenderer&, GameObject& p) { p.SetActive(false); }},
+                      HiddenCase{"componentDisabled", [](SpriteRenderer& r, GameObject&) { r.enabled = false; }},
+                      HiddenCase{"destroyed", [](SpriteRenderer& r, GameObject&) { r.world().Destroy(r.gameObject()); }},
+                      HiddenCase{"noSprite", [](SpriteRenderer& r, GameObject&) { r.sprite.reset(); }}),
+    [](const ::testing::TestParamInfo<HiddenCase>& info) { return std::string(info.param.name); });
+
+class QuadSource : public DrawSource {
+public:
+    std::vector<DrawQuad> quads;
+    int asked = 0;
+    void CollectDraws(DrawList& list) override {
+        ++asked;
+        for (auto& q : quads) list.Add(q);
+    }
+};
+
+DrawQuad Solid(Vec2 position, Vec2 size, int order, Color color) {
+    DrawQuad q;
+    q.position = position;
+    q.size = size;
+    q.sortOrder = order;
+    q.SetColor(color);
+    return q;
+}
+
+TEST_F(RendererTest, PassesComeWorldScreenOverlayAndScreenQuadsSortBySortOrder) {
+    AddSprite("world", {0, 0, 0}, 100);
+    QuadSource ui;
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    ui.quads = {Solid({0, 0}, {10, 10}, 2, red), Solid({0, 0}, {10, 10}, 1, green), Solid({0, 0}, {10, 10}, 2, blue)};
+    QuadSource overlay;
+    overlay.quads = {Solid({0, 0}, {10, 10}, -50, {1, 1, 1, 1})};
+    renderer.AddOverlaySource(overlay);
+    renderer.AddScreenSource(ui);
+    renderer.ScreenList().Add(Solid({0, 0}, {10, 10}, 1, {0, 0, 0, 1}));  // this frame only
+
+    world.Frame(0.02f);
+    std::vector<Color> colors;
+    for (auto& q : backend.Quads()) colors.push_back(q.corners[0].color);
+    EXPECT_EQ(colors, (std::vector<Color>{{1, 1, 1, 1}, {0, 0, 0, 1}, green, red, blue, {1, 1, 1, 1}}));
+    EXPECT_EQ(backend.Quads()[0].texture, static_cast<TextureId>(world.Find("world")->GetComponent<SpriteRenderer>()->sprite->Id()));
+
+    world.Frame(0.02f);
+    EXPECT_EQ(backend.Quads().size(), 5u);  // the one-frame quad is gone; sources are asked again
+    EXPECT_EQ(ui.asked, 2);
+    renderer.RemoveScreenSource(ui);
+    renderer.RemoveOverlaySource(overlay);
+    world.Frame(0.02f);
+    EXPECT_EQ(backend.Quads().size(), 1u);
+}
+
+TEST_F(RendererTest, ScreenQuadsTurnAndScaleAboutTheirPivotAndTakeTextTextures) {
+    DrawQuad q = Solid({100, 200}, {40, 20}, 0, {1, 1, 1, 1});
+    q.rotation = 90;  // counter-clockwise on screen
+    q.scale = {2, 1};
+    q.texture = backend.Rasterize("", 12, "hi");
+    renderer.ScreenList().Add(q);
+    world.Frame(0.02f);
+    auto quads = backend.Quads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture, 1000u);
+    // Pivot (120, 210). The top-left corner is 40 left and 10 up of it after scaling; a quarter
+    // turn counter-clockwise puts it 40 below and 10 left.
+    EXPECT_NEAR(quads[0].corners[DrawQuad::TopLeft].position.x, 110, 1e-3f);
+    EXPECT_NEAR(quads[0].corners[DrawQuad::TopLeft].position.y, 250, 1e-3f);
+    EXPECT_NEAR(quads[0].corners[DrawQuad::BottomRight].position.x, 130, 1e-3f);
+    EXPECT_NEAR(quads[0].corners[DrawQuad::BottomRight].position.y, 170, 1e-3f);
+}
+
+TEST_F(RendererTest, ScreenFollowsTheBackendAndWithoutACameraOnlyTheScreenPassDraws) {
+    backend.width = 1080;
+    backend.height = 1920;
+    AddSprite("s", {0, 0, 0});
+    camera->gameObject().SetActive(false);
+    renderer.ScreenList().Add(Solid({0, 0}, {10, 10}, 0, {1, 1, 1, 1}));
+    world.Frame(0.02f);
+    EXPECT_EQ(world.FindService<Screen>()->width, 1080);
+    EXPECT_EQ(world.FindService<Screen>()->height, 1920);
+    ASSERT_EQ(backend.Quads().size(), 1u);
+    EXPECT_EQ(backend.Quads()[0].texture, kNoTexture);
+}
+
+TEST_F(RendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
+    auto sprite = Sprite::FromBytes(testing::SolidSvg(10, 10), "sprites/shared.svg");
+    for (int i = 0; i < 3; ++i) AddSprite("s" + std::to_string(i), {0, 0, 0}).sprite = sprite;
+    AddSprite("other", {0, 0, 0});
+    world.Frame(0.02f);
+    EXPECT_EQ(renderer.LastFrameStats().quads, 4);
+    EXPECT_EQ(renderer.LastFrameStats().drawCalls, 2);
+}
+
+}  // namespace
+}  // namespace platform
