@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/service.hpp"
+#include "platform/device/language.hpp"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class DeviceBackend;
+class World;
+
+// The phone's own services: vibration, the system language and ending the application.
+// Without a backend (tests, or a world built without a window) the system has no locales and nothing
+// to rumble.
+class Device : public Service {
+public:
+    explicit Device(World& world);
+    Device(World& world, std::unique_ptr<DeviceBackend> backend);
+    ~Device() override;
+
+    // A short rumble of a connected game controller, or a log line where there is none.
+    void Vibrate();
+
+    // The language of the first preferred locale, English when there is none; an override (the runner's
+    // --lang) wins over the system.
+    Language SystemLanguage() const;
+    // An empty tag removes the override.
+    void SetLanguageOverride(std::string tag) { languageOverride = std::move(tag); }
+    const std::string& LanguageOverride() const { return languageOverride; }
+
+    // Asks the application to end after this frame; the runner reads QuitRequested().
+    void Quit();
+    bool QuitRequested() const { return quitRequested; }
+
+    static constexpr float kVibrateSeconds = 0.4f;
+
+private:
+    std::unique_ptr<DeviceBackend> backend;
+    std::string languageOverride;
+    bool quitRequested = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/sound/audio_device.hpp"
+
+#include "platform/core/frame_hook.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/sound/audio_source.hpp"
+#include "platform/sound/null_audio_backend.hpp"
+#include "platform/sound/openal_backend.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+class AudioHook final : public FrameHook {
+public:
+    explicit AudioHook(AudioDevice& device) : device(device) {}
+    void EndOfFrame(World& world) override { device.EndOfFrame(world.time.unscaledDeltaTime); }
+
+private:
+    AudioDevice& device;
+};
+
+}  // namespace
+
+AudioDevice::AudioDevice(World& world, AudioOutput wanted) : world(world), hook(std::make_unique<AudioHook>(*this)) {
+    std::string why;
+    if (wanted == AudioOutput::System) {
+        backend = OpenAlBackend::Open(OpenAlBackend::Kind::System, why);
+        if (backend) opened = AudioOutput::System;
+    }
+    if (!backend && wanted != AudioOutput::Silent) {
+        std::string loopbackWhy;
+        backend = OpenAlBackend::Open(OpenAlBackend::Kind::Loopback, loopbackWhy);
+        if (backend) opened = AudioOutput::Loopback;
+        if (backend && wanted == AudioOutput::System)
+            Log::Info("Audio: " + why + ", mixing on the loopback device without output");
+        if (!backend) why += (why.empty() ? "" : "; ") + loopbackWhy;
+    }
+    if (!backend) {
+        if (wanted != AudioOutput::Silent) Log::Warning("Audio: no sound device (" + why + "), playing silently");
+        backend = std::make_unique<NullAudioBackend>();
+        opened = AudioOutput::Silent;
+    }
+    world.AddHook(*hook);
+}
+
+AudioDevice::~AudioDevice() {
+    world.RemoveHook(*hook);
+    // Sources die with their objects, before services; any left over must not reach a closed device.
+    for (AudioSource* source : sources) source->DeviceClosed();
+}
+
+int AudioDevice::Join(AudioSource& source) {
+    sources.push_back(&source);
+    return backend->CreateVoice();
+}
+
+void AudioDevice::Leave(AudioSource& source, int voice) {
+    std::erase(sources, &source);
+    backend->DestroyVoice(voice);
+}
+
+void AudioDevice::EndOfFrame(double unscaledSeconds) {
+    for (AudioSource* source : sources) source->Sync();
+    backend->Advance(unscaledSeconds);
+    for (AudioSource* source : sources) source->Observe();
+}
+
+}  // namespace platform

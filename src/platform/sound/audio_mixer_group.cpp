@@ -1,0 +1,35 @@
+#include "platform/sound/audio_mixer_group.hpp"
+
+#include "platform/data/assets.hpp"
+#include "platform/data/load_error.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+std::shared_ptr<AudioMixerGroup> AudioMixerGroup::LoadAsset(Assets& assets, const std::string& relativePath) {
+    return Parse(assets.ReadText(relativePath), relativePath);
+}
+
+std::shared_ptr<AudioMixerGroup> AudioMixerGroup::Parse(const std::string& text, std::string assetPath) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) throw LoadError(assetPath, "", "expected a JSON document, the text does not parse");
+    if (!j.is_object()) throw LoadError(assetPath, "", "expected an object {\"name\": ..., \"volume\": ...}");
+    auto group = std::make_shared<AudioMixerGroup>();
+    for (auto& [key, value] : j.items()) {
+        if (key == "name") {
+            if (!value.is_string()) throw LoadError(assetPath, "/name", "expected a string, got " + value.dump());
+            group->name = value.get<std::string>();
+        } else if (key == "volume") {
+            if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1)
+                throw LoadError(assetPath, "/volume", "expected a number 0..1, got " + value.dump());
+            group->volume = value.get<float>();
+        } else {
+            throw LoadError(assetPath, "/" + key, "unknown key \"" + key + "\", expected \"name\" or \"volume\"");
+        }
+    }
+    group->assetPath = std::move(assetPath);
+    return group;
+}
+
+}  // namespace platform
