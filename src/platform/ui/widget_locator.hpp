@@ -11,7 +11,7 @@ class World;
 
 // Where a widget's rectangle is centred on screen, in screen pixels with the origin at the bottom left
 // and y up (the same space as touch positions), so that a scripted press can go down and up there.
-// Empty when the object is hidden or stands under no canvas, or when the screen size is not known.
+// Empty when the object is hidden or stands under no canvas.
 std::optional<Vec2> WidgetScreenCenter(World& world, GameObject& widget);
 
 }  // namespace platform

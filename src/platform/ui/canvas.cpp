@@ -1,0 +1,32 @@
+#include "platform/ui/canvas.hpp"
+
+#include "platform/core/world.hpp"
+#include "platform/data/type_builder.hpp"
+#include "platform/ui/ui_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+float Canvas::ScaleFactor(Vec2 screen) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    // Blending the logarithms keeps a match of 0.5 fair to both axes: halving one and doubling the other
+    // leaves the scale unchanged.
+    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    float byWidth = std::log2(screen.x / referenceResolution.x);
+    float byHeight = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+Rect Canvas::RootRect(Vec2 screen) const { return {{0, 0}, screen / ScaleFactor(screen)}; }
+
+void Canvas::OnCreate() { world().GetOrAddService<UiSystem>().AddCanvas(*this); }
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/core/vec2.hpp"
+#include "platform/ui/rect.hpp"
+
+namespace platform {
+
+template <class T>
+class TypeBuilder;
+
+// The root of an interface tree, drawn over the world in screen space. Its widgets are laid out in
+// canvas units: the canvas spans the whole screen, and one unit is `ScaleFactor` screen pixels, chosen so
+// that the reference resolution's width (match 0), height (match 1), or a blend of the two in between,
+// fills the screen. Canvases draw by sortingOrder, then in the order they were created; a canvas under
+// another canvas is laid out and drawn as part of its ancestor.
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0;
+    int sortingOrder = 0;
+
+    float ScaleFactor(Vec2 screen) const;
+    // The whole screen in canvas units, origin at the bottom left.
+    Rect RootRect(Vec2 screen) const;
+
+    void OnCreate() override;
+
+    static void Describe(TypeBuilder<Canvas>& t);
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/ui/rect_transform.hpp"
+
+#include "platform/data/type_builder.hpp"
+
+namespace platform {
+
+namespace {
+Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+}  // namespace
+
+Vec2 RectTransform::PivotIn(const Rect& parent) const {
+    Vec2 lo = Lerp(parent.min, parent.max, anchorMin);
+    Vec2 hi = Lerp(parent.min, parent.max, anchorMax);
+    return Lerp(lo, hi, pivot) + anchoredPosition;
+}
+
+Rect RectTransform::LayoutIn(const Rect& parent) const {
+    Vec2 lo = Lerp(parent.min, parent.max, anchorMin);
+    Vec2 hi = Lerp(parent.min, parent.max, anchorMax);
+    Vec2 size = hi - lo + sizeDelta;
+    Vec2 at = PivotIn(parent);
+    Vec2 min{at.x - size.x * pivot.x, at.y - size.y * pivot.y};
+    return {min, min + size};
+}
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+    t.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+}  // namespace platform

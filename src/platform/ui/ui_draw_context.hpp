@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/color.hpp"
+#include "platform/core/vec2.hpp"
+
+#include <filesystem>
+
+namespace platform {
+
+struct DrawList;
+class TextRasterizer;
+
+// What a graphic needs to add its quads to the screen pass.
+struct UiDrawContext {
+    DrawList& list;
+    TextRasterizer* text = nullptr;  // null: text draws nothing
+    Vec2 screen;                     // the screen in pixels
+    float canvasScale = 1;           // screen pixels per canvas unit
+    int sortOrder = 0;               // the canvas's sortingOrder
+    std::filesystem::path fontRoot;  // where font paths of texts are found (the assets folder)
+};
+
+}  // namespace platform

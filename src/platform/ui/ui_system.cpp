@@ -1,0 +1,172 @@
+#include "platform/ui/ui_system.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/assets.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/selectable.hpp"
+#include "platform/ui/ui_draw_context.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+bool Shown(const GameObject& o) { return o.activeInHierarchy() && !o.IsDestroyed(); }
+
+void VisitTree(const WidgetPlacement& placed, bool withLooks, const std::function<void(const WidgetPlacement&)>& visit) {
+    visit(placed);
+    for (Transform* child : placed.object->transform.children()) {
+        GameObject& o = child->gameObject();
+        if (!Shown(o)) continue;
+        const Selectable* s = withLooks ? o.GetComponent<Selectable>() : nullptr;
+        VisitTree(s ? placed.Child(o, s->LookScale(), s->LookTint()) : placed.Child(o), withLooks, visit);
+    }
+}
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world(world) {
+    world.AddHook(*this);
+    JoinRenderer();
+}
+
+UiSystem::~UiSystem() {
+    world.RemoveHook(*this);
+    // During the world's teardown a renderer created before this service is already gone.
+    if (renderer && world.FindService<Renderer>() == renderer) renderer->RemoveScreenSource(*this);
+}
+
+void UiSystem::JoinRenderer() {
+    if (renderer) return;
+    renderer = world.FindService<Renderer>();
+    if (renderer) renderer->AddScreenSource(*this);
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    for (auto& c : canvases)
+        if (c.get() == &canvas) return;
+    canvases.emplace_back(&canvas);
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+    std::vector<Canvas*> roots;
+    for (auto& ref : canvases) {
+        Canvas* c = ref.get();
+        if (!c || !c->enabled || !Shown(c->gameObject()) || RootCanvasOf(c->gameObject()) != c) continue;
+        roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+Vec2 UiSystem::ScreenSize() const {
+    const Screen& screen = world.GetOrAddService<Screen>();
+    return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
+}
+
+void UiSystem::VisitWidgets(const std::function<void(const WidgetPlacement&)>& visit, bool withLooks) const {
+    Vec2 screen = ScreenSize();
+    for (Canvas* canvas : RootCanvases()) VisitTree(WidgetPlacement::Root(*canvas, screen), withLooks, visit);
+}
+
+Graphic* UiSystem::RaycastTop(Vec2 screen) const {
+    Graphic* top = nullptr;
+    VisitWidgets(
+        [&](const WidgetPlacement& placed) {
+            for (Graphic* g : placed.object->GetComponents<Graphic>())
+                if (g->enabled && g->raycastTarget && placed.ContainsScreenPoint(screen)) top = g;
+        },
+        false);
+    return top;
+}
+
+Selectable* UiSystem::SelectableAt(Vec2 screen) const {
+    Graphic* hit = RaycastTop(screen);
+    if (!hit) return nullptr;
+    const GameObject& root = RootCanvasOf(hit->gameObject())->gameObject();
+    for (Transform* t = &hit->transform(); t; t = t->parent()) {
+        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
+            if (s->enabled) return s;
+        if (&t->gameObject() == &root) break;
+    }
+    return nullptr;
+}
+
+void UiSystem::PointerDown(Vec2 screen) {
+    lastPressHit = RaycastTop(screen) != nullptr;
+    captured = lastPressHit;
+    Selectable* s = SelectableAt(screen);
+    pressed = s && s->IsInteractable() ? s : nullptr;
+    SetPressedLook(pressed.get());
+}
+
+void UiSystem::PointerMove(Vec2 screen) {
+    Selectable* held = pressed.get();
+    SetPressedLook(held && SelectableAt(screen) == held ? held : nullptr);
+}
+
+void UiSystem::PointerUp(Vec2 screen) {
+    Selectable* held = pressed.get();
+    pressed.reset();
+    captured = false;
+    SetPressedLook(nullptr);
+    if (held && held->IsInteractable() && Shown(held->gameObject()) && SelectableAt(screen) == held) held->Click();
+}
+
+void UiSystem::PointerCancel() {
+    pressed.reset();
+    captured = false;
+    SetPressedLook(nullptr);
+}
+
+void UiSystem::Input(World&) {
+    JoinRenderer();
+    const platform::Input* input = world.FindService<platform::Input>();
+    if (!input) return;
+    if (input->GetMouseButtonDown(0)) {
+        // The primary pointer is the one that went down where the pointer position now is.
+        for (const Touch& t : input->Touches())
+            if (t.phase == TouchPhase::Began && t.position == input->mousePosition()) pressFinger = t.fingerId;
+        PointerDown(input->mousePosition());
+        return;
+    }
+    if (!pressFinger) return;
+    const Touch* touch = nullptr;
+    for (const Touch& t : input->Touches())
+        if (t.fingerId == *pressFinger) touch = &t;
+    if (!touch || touch->phase == TouchPhase::Canceled) {
+        pressFinger.reset();
+        PointerCancel();
+    } else if (touch->phase == TouchPhase::Ended) {
+        pressFinger.reset();
+        PointerUp(touch->position);
+    } else {
+        PointerMove(touch->position);
+    }
+}
+
+void UiSystem::CollectDraws(DrawList& list) {
+    const Vec2 screen = ScreenSize();
+    const Assets* assets = world.FindService<Assets>();
+    for (Canvas* canvas : RootCanvases()) {
+        UiDrawContext ctx{list, renderer ? &renderer->Text() : nullptr, screen, canvas->ScaleFactor(screen),
+                          canvas->sortingOrder, assets ? assets->Root() : std::filesystem::path()};
+        VisitTree(WidgetPlacement::Root(*canvas, screen), true, [&](const WidgetPlacement& placed) {
+            for (const Graphic* g : placed.object->GetComponents<Graphic>())
+                if (g->enabled) g->CollectDraws(ctx, placed);
+        });
+    }
+}
+
+void UiSystem::SetPressedLook(Selectable* look) {
+    if (Selectable* old = looking.get()) old->pressedLook = false;
+    looking = look;
+    if (look) look->pressedLook = true;
+}
+
+}  // namespace platform

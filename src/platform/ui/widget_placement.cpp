@@ -1,0 +1,86 @@
+#include "platform/ui/widget_placement.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+Mat4 RotationZ(float degrees) {
+    Mat4 r = Mat4::Identity();
+    if (degrees == 0) return r;
+    float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(rad), s = std::sin(rad);
+    r.m[0][0] = c;
+    r.m[0][1] = s;
+    r.m[1][0] = -s;
+    r.m[1][1] = c;
+    return r;
+}
+}  // namespace
+
+WidgetPlacement WidgetPlacement::Root(Canvas& canvas, Vec2 screen) {
+    float scale = canvas.ScaleFactor(screen);
+    return {&canvas.gameObject(), canvas.RootRect(screen), Mat4::Scale(scale, scale, 1), Color{}};
+}
+
+WidgetPlacement WidgetPlacement::Child(GameObject& child, float lookScale, Color lookTint) const {
+    // An object without a RectTransform fills its parent, turning about the parent's centre.
+    const RectTransform* layout = child.GetComponent<RectTransform>();
+    Rect childRect = layout ? layout->LayoutIn(rect) : rect;
+    Vec2 pivot = layout ? layout->PivotIn(rect) : rect.Center();
+    const Transform& t = child.transform;
+    Mat4 local = Mat4::Translation(pivot.x + t.localPosition.x, pivot.y + t.localPosition.y, 0) *
+                 RotationZ(t.localRotation) *
+                 Mat4::Scale(t.localScale.x * lookScale, t.localScale.y * lookScale, 1) *
+                 Mat4::Translation(-pivot.x, -pivot.y, 0);
+    return {&child, childRect, toScreen * local, tint * lookTint};
+}
+
+bool WidgetPlacement::ContainsScreenPoint(Vec2 screen) const {
+    // A widget scaled to nothing has no inverse and covers no point.
+    const auto& m = toScreen.m;
+    if (m[0][0] * m[1][1] - m[1][0] * m[0][1] == 0) return false;
+    return rect.Contains(toScreen.InverseAffine().TransformPoint(Vec3(screen)).xy());
+}
+
+DrawQuad WidgetPlacement::Quad(const Rect& area, Vec2 screen) const {
+    Vec2 origin = ScreenPoint(area.min);
+    Vec2 across = ScreenPoint({area.max.x, area.min.y}) - origin;
+    Vec2 up = ScreenPoint({area.min.x, area.max.y}) - origin;
+    Vec2 centre = ScreenPoint(area.Center());
+    DrawQuad quad;
+    quad.size = {across.Length(), up.Length()};
+    quad.position = {centre.x - quad.size.x / 2, screen.y - centre.y - quad.size.y / 2};
+    quad.rotation = std::atan2(across.y, across.x) * 180.0f / std::numbers::pi_v<float>;
+    // A mirrored placement: turned so that its width runs along `across`, its top then faces away from
+    // `up`, so the picture is flipped vertically on top of the turn.
+    if (across.x * up.y - across.y * up.x < 0) std::swap(quad.uv.v0, quad.uv.v1);
+    return quad;
+}
+
+Canvas* RootCanvasOf(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &object.transform; t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+std::optional<WidgetPlacement> PlaceWidget(GameObject& object, Vec2 screen) {
+    Canvas* canvas = RootCanvasOf(object);
+    if (!canvas) return std::nullopt;
+    std::vector<GameObject*> chain;
+    for (Transform* t = &object.transform; &t->gameObject() != &canvas->gameObject(); t = t->parent())
+        chain.push_back(&t->gameObject());
+    WidgetPlacement placed = WidgetPlacement::Root(*canvas, screen);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) placed = placed.Child(**it);
+    return placed;
+}
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/ui/text.hpp"
+#include "ui_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Two buttons side by side at the bottom, and a panel that covers the right half of the left one.
+// Canvas units are half a pixel on 540x960: the left button spans x 50..250 px, the right one 300..500.
+class UiDispatchTest : public ::testing::Test, public testing::UiFixture {
+protected:
+    UiDispatchTest() {
+        left = AddButton("Left", {300, 200}, "Count", HandlerArg{1});
+        right = AddButton("Right", {800, 200}, "Count", HandlerArg{2});
+        cover = &Box(*canvasObject, "Cover", {500, 200}, {200, 300}).AddComponent<Panel>();
+    }
+
+    Button* AddButton(std::string name, Vec2 centre, std::string handler, HandlerArg arg) {
+        GameObject& o = Box(*canvasObject, std::move(name), centre, {400, 200});
+        o.AddComponent<Image>();
+        Button& b = o.AddComponent<Button>();
+        b.onClick.push_back(Bind(std::move(handler), std::move(arg)));
+        return &b;
+    }
+
+    Button* left = nullptr;
+    Button* right = nullptr;
+    Panel* cover = nullptr;
+};
+
+TEST_F(UiDispatchTest, TopmostWidgetTakesThePressAndCoversWhatLiesBelow) {
+    Tap({75, 100});  // the left button's uncovered part
+    Tap({225, 100});  // under the panel
+    Tap({400, 100});  // the right button
+    EXPECT_EQ(journal->lines, (Lines{"Count 1", "Count 2"}));
+
+    cover->Hide();
+    Tap({225, 100});
+    EXPECT_EQ(journal->lines, (Lines{"Count 1", "Count 2", "Count 1"})) << "a hidden panel covers nothing";
+
+    cover->Show();
+    cover->raycastTarget = false;
+    Tap({225, 100});
+    EXPECT_EQ(journal->lines.size(), 4u) << "a picture that takes no presses lets them through";
+}
+
+TEST_F(UiDispatchTest, ClickNeedsDownAndUpOnTheSameButton) {
+    Press({75, 100}, {400, 100});  // left to right
+    Press({400, 100}, {400, 500});  // right to nowhere
+    Press({75, 100}, {225, 100});  // left to under the panel
+    EXPECT_TRUE(journal->lines.empty());
+
+    // Sliding off and back on before lifting still clicks.
+    input->PointerDown(1, {75, 100});
+    world.Frame(kDt);
+    input->PointerMove(1, {400, 500});
+    world.Frame(kDt);
+    EXPECT_FALSE(left->ShowsPressed()) << "the pressed look follows the pointer";
+    input->PointerMove(1, {80, 110});
+    world.Frame(kDt);
+    EXPECT_TRUE(left->ShowsPressed());
+    EXPECT_FLOAT_EQ(left->LookScale(), 0.94f);
+    input->PointerUp(1, {80, 110});
+    world.Frame(kDt);
+    EXPECT_EQ(journal->lines, (Lines{"Count 1"}));
+    EXPECT_FALSE(left->ShowsPressed());
+}
+
+TEST_F(UiDispatchTest, ButtonThatIsNotInteractableTakesThePressWithoutActing) {
+    left->interactable = false;
+    Tap({75, 100});
+    EXPECT_TRUE(journal->lines.empty());
+    EXPECT_FALSE(ui->PointerCaptured());
+    EXPECT_TRUE(ui->LastPressHitWidget()) << "it still stands in front of the screen";
+
+    // Made interactable while held, it is still not clicked by that press: it was never pressed.
+    input->PointerDown(1, {75, 100});
+    world.Frame(kDt);
+    left->interactable = true;
+    input->PointerUp(1, {75, 100});
+    world.Frame(kDt);
+    EXPECT_TRUE(journal->lines.empty());
+}
+
+TEST_F(UiDispatchTest, LabelInsideAButtonPassesThePressToTheButton) {
+    GameObject& label = Widget(left->gameObject(), "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    label.AddComponent<Text>().raycastTarget = true;
+    Tap({75, 100});
+    EXPECT_EQ(journal->lines, (Lines{"Count 1"}));
+    EXPECT_EQ(&ui->RaycastTop({75, 100})->gameObject(), &label);
+}
+
+TEST_F(UiDispatchTest, LaterCanvasDrawsAndTakesPressesOverEarlierOnes) {
+    GameObject& overlay = world.CreateObject("Overlay");
+    Canvas& top = overlay.AddComponent<Canvas>();
+    Box(overlay, "Sheet", {540, 960}, {1080, 1920}).AddComponent<Image>();
+    Tap({400, 100});
+    EXPECT_TRUE(journal->lines.empty());
+
+    top.sortingOrder = -1;  // now below the first canvas
+    Tap({400, 100});
+    EXPECT_EQ(journal->lines, (Lines{"Count 2"}));
+}
+
+TEST_F(UiDispatchTest, ButtonBindingsRunInOrderWithTheirArguments) {
+    GameObject& other = world.CreateObject("Other");
+    left->onClick = {Bind("Plain"), Bind("Count", HandlerArg{7}), Bind("Say", HandlerArg{std::string("olá")}),
+                     Bind("Pick", HandlerArg{Ref<GameObject>(&other)}), Bind("Switched", HandlerArg{true})};
+    Tap({75, 100});
+    EXPECT_EQ(journal->lines, (Lines{"Plain", "Count 7", "Say olá", "Pick Other", "Switched on"}));
+}
+
+}  // namespace
+}  // namespace platform
