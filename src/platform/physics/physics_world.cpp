@@ -47,8 +47,9 @@ BoxShape ShapeOf(const Collider2D& collider, Vec3 scale) {
 }  // namespace
 
 // One Box2D body per collider, always dynamic, awake, weightless and at rest: Box2D only finds overlaps
-// (every fixture is a sensor), and motion is ours (see MoveBodies). Dynamic because Box2D reports no
-// contact between two bodies of which neither is dynamic.
+// (every fixture is a sensor), and motion is ours (see MoveBodies). Dynamic because Box2D makes no
+// contact between two bodies of which neither is dynamic. They stay awake (Box2D updates no contact
+// between two sleeping bodies) because only the solver, which never runs here, puts bodies to sleep.
 struct ColliderSlot {
     Collider2D* collider = nullptr;
     b2Body* body = nullptr;
@@ -67,13 +68,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World b2{b2Vec2(0, 0)};
     std::vector<ColliderSlot> colliders;
     std::vector<Rigidbody2D*> bodies;
-    // Filled during the Box2D step, when the world cannot be changed; delivered after it.
+    // Filled during the contact pass, when the Box2D world must not change; delivered after it.
     std::vector<Entry> entries;
     std::vector<Entry> delivering;
     std::uint64_t nextSerial = 1;
 
     Impl() {
-        b2.SetAllowSleeping(false);  // a body moved only by SetTransform would fall asleep and go blind
         b2.SetContactListener(this);
         b2.SetContactFilter(this);
     }
@@ -89,6 +89,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         Collider2D& b = ColliderOf(contact->GetFixtureB());
         bool aFirst = a.isTrigger != b.isTrigger ? a.isTrigger : a.serial < b.serial;
         entries.push_back(aFirst ? Entry{&a, &b} : Entry{&b, &a});
+    }
+
+    // Box2D's contact pass alone. The rest of its step, integration and islands, would find nothing to do
+    // (bodies at rest, sensors only) yet read the clock for every body, which doubled the time of a
+    // frame of 10,000 areas. The contact manager is the world's own, not a const object.
+    void FindContacts() {
+        auto& contacts = const_cast<b2ContactManager&>(b2.GetContactManager());
+        contacts.FindNewContacts();  // pairs whose boxes came near since the last pass
+        contacts.Collide();          // overlap tests; BeginContact for every pair that starts touching
     }
 
     void Rebuild(ColliderSlot& slot, const BoxShape& shape) {
@@ -174,7 +183,7 @@ void PhysicsWorld::Remove(Rigidbody2D& body) {
 void PhysicsWorld::FixedStep(World&, float step) {
     MoveBodies(step);
     PlaceColliders();
-    impl->b2.Step(step, 1, 1);
+    impl->FindContacts();
     DeliverEntries();
 }
 
