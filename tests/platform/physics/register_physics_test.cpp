@@ -30,20 +30,31 @@ protected:
 
 TEST_F(RegisterPhysicsTest, AreasAndBodiesReadFromDataBehaveAsWritten) {
     auto ball = Build(R"({"name": "Ball", "tag": "Ball", "components": [
-        {"type": "Rigidbody2D", "bodyType": "Kinematic", "velocity": [5, 0], "gravityScale": 0},
-        {"type": "BoxCollider2D", "size": [1, 1], "offset": [0, 0], "isTrigger": false, "enabled": true}]})");
-    auto zone = Build(R"({"name": "Zone", "position": [3.5, 0], "components": [
-        {"type": "BoxCollider2D", "size": [1, 4], "offset": [0, 2], "isTrigger": true}]})");
+        {"type": "Rigidbody2D", "bodyType": "Kinematic", "velocity": [5, 0], "gravityScale": 0.5},
+        {"type": "BoxCollider2D", "size": [1, 1], "isTrigger": false, "enabled": true}]})");
+    auto zone = Build(R"({"name": "Zone", "position": [4.2, 3], "components": [
+        {"type": "BoxCollider2D", "size": [2, 1], "offset": [0, -3], "isTrigger": true}]})");
     auto off = Build(R"({"name": "Off", "position": [1, 0], "components": [
         {"type": "BoxCollider2D", "isTrigger": true, "enabled": false}]})");
+    auto* body = ball[0]->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(body->bodyType, BodyType::Kinematic);
+    EXPECT_EQ(body->velocity, Vec2(5, 0));
+    EXPECT_EQ(body->gravityScale, 0.5f);
+    auto* area = zone[0]->GetComponent<BoxCollider2D>();
+    EXPECT_EQ(area->size, Vec2(2, 1));
+    EXPECT_EQ(area->offset, Vec2(0, -3));
+    EXPECT_TRUE(area->isTrigger);
+    EXPECT_FALSE(off[0]->GetComponent<BoxCollider2D>()->enabled);
+
     zone[0]->AddComponent<EntryLog>(journal);
     off[0]->AddComponent<EntryLog>(journal);
     world.Adopt(std::move(ball));
     world.Adopt(std::move(zone));
     world.Adopt(std::move(off));
-    Run(50);  // 5 units: through "Off" at x = 1, into the zone at x = 2.5
+    Run(30);  // 3 units: over "Off", which is off, and into the zone, which spans x 3.2 to 5.2 at y 0
     EXPECT_EQ(Take(), std::vector<std::string>{"Zone<-Ball"});
-    EXPECT_NEAR(world.Find("Ball")->transform.position().x, 5, 1e-4);
+    EXPECT_NEAR(world.Find("Ball")->transform.position().x, 3, 1e-4);
+    EXPECT_EQ(world.Find("Ball")->transform.position().y, 0);
 }
 
 TEST_F(RegisterPhysicsTest, UnknownBodyTypeIsALoadErrorListingTheNames) {
