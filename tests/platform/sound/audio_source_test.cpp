@@ -1,0 +1,255 @@
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/assets.hpp"
+#include "platform/data/load_error.hpp"
+#include "platform/sound/audio_backend.hpp"
+#include "platform/sound/audio_clip.hpp"
+#include "platform/sound/audio_device.hpp"
+#include "platform/sound/audio_mixer_group.hpp"
+#include "platform/sound/audio_source.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kDt = 0.05f;
+
+// A 16-bit PCM WAV file of a quiet tone.
+void WriteWav(const fs::path& file, int channels, int rate, double seconds) {
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const std::uint32_t dataBytes = frames * static_cast<std::uint32_t>(channels) * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(channels));
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * channels * 2));
+    u16(static_cast<std::uint16_t>(channels * 2));
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < frames * static_cast<std::uint32_t>(channels); ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>((i / 20) % 2 ? 3000 : -3000)));
+}
+
+fs::path SoundFolder() {
+    const fs::path dir = fs::path(testing::TempDir()) / "audio_source_test";
+    fs::create_directories(dir);
+    WriteWav(dir / "quarter.wav", 1, 22050, 0.25);
+    WriteWav(dir / "half.wav", 2, 44100, 0.5);
+    std::ofstream(dir / "not_a_sound.wav") << "hello";
+    std::ofstream(dir / "music.json") << R"({"name": "Music", "volume": 0.5})";
+    return dir;
+}
+
+struct SoundWorld {
+    explicit SoundWorld(AudioOutput output) : device(world.AddService<AudioDevice>(world, output)) {
+        world.random.Seed(7);
+    }
+    World world;
+    Assets& assets = world.AddService<Assets>(world, SoundFolder());
+    AudioDevice& device;
+
+    AudioSource& Source(const std::string& clipPath) {
+        AudioSource& s = world.CreateObject("Speaker").AddComponent<AudioSource>();
+        s.clip = assets.Load<AudioClip>(clipPath);
+        return s;
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += kDt) world.Frame(kDt);
+    }
+};
+
+// Every source behaves the same on the loopback device, which really mixes, and on the silent one.
+class AudioSourceOn : public testing::TestWithParam<AudioOutput> {};
+
+TEST_P(AudioSourceOn, OpensWhatWasAsked) {
+    SoundWorld w(GetParam());
+    EXPECT_EQ(w.device.output(), GetParam()) << w.device.Backend().Name();
+}
+
+TEST_P(AudioSourceOn, AShortClipPlaysForItsLengthThenStops) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("quarter.wav");
+    EXPECT_FALSE(s.isPlaying());
+    s.Play();
+    EXPECT_TRUE(s.isPlaying());
+    w.Run(0.2f);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 0.2f, 0.02f);
+    w.Run(0.1f);
+    EXPECT_FALSE(s.isPlaying());
+    w.Run(0.5f);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_P(AudioSourceOn, PlayWhilePlayingStartsOver) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("half.wav");
+    s.Play();
+    w.Run(0.3f);
+    ASSERT_NEAR(s.time(), 0.3f, 0.02f);
+    s.Play();
+    EXPECT_NEAR(s.time(), 0.0f, 0.01f);
+    w.Run(0.4f);  // 0.7 s after the first start: only a restart is still playing
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 0.4f, 0.02f);
+    w.Run(0.15f);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_P(AudioSourceOn, ALoopKeepsPlayingUntilStopped) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("quarter.wav");
+    s.loop = true;
+    s.Play();
+    w.Run(1.1f);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 0.1f, 0.02f);
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+    w.Run(0.2f);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_P(AudioSourceOn, LoopingTurnedOffMidwayEndsAtTheClipsEnd) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("quarter.wav");
+    s.loop = true;
+    s.Play();
+    w.Run(0.3f);
+    s.loop = false;  // reaches the voice at the frame's end
+    w.Run(0.15f);
+    EXPECT_TRUE(s.isPlaying());
+    w.Run(0.1f);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_P(AudioSourceOn, PitchChangesHowLongAClipLasts) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("half.wav");
+    s.pitch = 2;
+    s.Play();
+    w.Run(0.2f);
+    EXPECT_TRUE(s.isPlaying());
+    w.Run(0.1f);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_P(AudioSourceOn, WithoutAClipNothingPlays) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("half.wav");
+    s.Play();
+    s.clip.reset();
+    s.Play();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_P(AudioSourceOn, PlayOnAwakeStartsWhenShownAndHidingStops) {
+    SoundWorld w(GetParam());
+    auto clip = w.assets.Load<AudioClip>("half.wav");
+    std::vector<std::unique_ptr<GameObject>> built;
+    for (bool awake : {true, false}) {
+        built.push_back(std::make_unique<GameObject>(w.world, awake ? "Awake" : "Quiet"));
+        AudioSource& s = built.back()->AddComponent<AudioSource>();
+        s.clip = clip;
+        s.playOnAwake = awake;
+    }
+    GameObject* awake = built[0].get();
+    GameObject* quiet = built[1].get();
+    w.world.Adopt(std::move(built));
+    EXPECT_TRUE(awake->GetComponent<AudioSource>()->isPlaying());
+    EXPECT_FALSE(quiet->GetComponent<AudioSource>()->isPlaying());
+    awake->SetActive(false);
+    EXPECT_FALSE(awake->GetComponent<AudioSource>()->isPlaying());
+    awake->SetActive(true);
+    EXPECT_TRUE(awake->GetComponent<AudioSource>()->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, AudioSourceOn, testing::Values(AudioOutput::Loopback, AudioOutput::Silent),
+                         [](const testing::TestParamInfo<AudioOutput>& info) {
+                             return info.param == AudioOutput::Loopback ? "Loopback" : "Silent";
+                         });
+
+TEST(Sound, ClipsReadTheirShapeAndRefuseWhatIsNoSound) {
+    const fs::path dir = SoundFolder();
+    auto mono = AudioClip::Open(dir / "quarter.wav", "quarter.wav");
+    EXPECT_EQ(mono->channels(), 1);
+    EXPECT_EQ(mono->frequency(), 22050);
+    EXPECT_EQ(mono->samples(), 5512);
+    EXPECT_NEAR(mono->length(), 0.25f, 1e-3f);
+    auto stereo = AudioClip::Open(dir / "half.wav", "half.wav");
+    EXPECT_EQ(stereo->channels(), 2);
+    EXPECT_EQ(stereo->Decode().size(), 2u * 22050u);
+    EXPECT_NE(mono->Serial(), stereo->Serial());
+
+    for (const char* bad : {"not_a_sound.wav", "missing.ogg"}) {
+        try {
+            AudioClip::Open(dir / bad, bad);
+            FAIL() << bad;
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file, bad);
+            EXPECT_NE(e.problem.find("expected an Ogg Vorbis or WAV sound"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Sound, TheGamesOggClipsDecode) {
+    auto clip = AudioClip::Open(fs::path(SWERVE_ASSETS_DIR) / "sounds/hit.ogg", "sounds/hit.ogg");
+    ASSERT_GT(clip->samples(), 0);
+    EXPECT_EQ(clip->Decode().size(), static_cast<std::size_t>(clip->samples() * clip->channels()));
+}
+
+TEST(Sound, MixerGroupsReadTheirVolumeAndRefuseBadFiles) {
+    auto group = AudioMixerGroup::Parse(R"({"name": "Music", "volume": 0.5})", "audio/music.json");
+    EXPECT_EQ(group->name, "Music");
+    EXPECT_FLOAT_EQ(group->volume, 0.5f);
+    EXPECT_EQ(group->AssetPath(), "audio/music.json");
+    struct Bad {
+        const char* text;
+        const char* path;
+        const char* problem;
+    };
+    for (const Bad& b : {Bad{"{", "/", "does not parse"}, Bad{R"({"volume": 2})", "/volume", "0..1"},
+                         Bad{R"({"name": 3})", "/name", "a string"}, Bad{R"({"gain": 1})", "/gain", "unknown key"}}) {
+        try {
+            AudioMixerGroup::Parse(b.text, "audio/music.json");
+            FAIL() << b.text;
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.jsonPath, b.path) << e.what();
+            EXPECT_NE(e.problem.find(b.problem), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Sound, DestroyingAPlayingSourceLeavesTheOthersPlaying) {
+    // Destroying a playing source, then the world, leaves nothing behind (the sanitizers watch).
+    SoundWorld w(AudioOutput::Loopback);
+    AudioSource& s = w.Source("half.wav");
+    s.loop = true;
+    s.Play();
+    GameObject& other = w.world.CreateObject("Other");
+    other.AddComponent<AudioSource>().clip = s.clip;
+    other.GetComponent<AudioSource>()->Play();
+    w.world.Destroy(s.gameObject());
+    w.Run(0.1f);
+    EXPECT_TRUE(other.GetComponent<AudioSource>()->isPlaying());
+}
+
+}  // namespace
