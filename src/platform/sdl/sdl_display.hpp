@@ -24,6 +24,7 @@ public:
 
     SdlWindow& Window() { return *window; }
     RenderBackend& Backend();
+    SdlRenderBackend& SdlBackend() { return *backend; }
 
 private:
     std::unique_ptr<SdlWindow> window;

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_render_backend.hpp"
 
 #include "platform/core/log.hpp"
+#include "platform/render/triangle_clip.hpp"
 #include "platform/sdl/sdl_text_rasterizer.hpp"
 #include "platform/sdl/sdl_texture_cache.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -38,8 +39,9 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const DisplayOptions& options) 
 
 SdlRenderBackend::SdlRenderBackend(SdlWindow& window, const DisplayOptions& options)
     : window(window), renderer(CreateRenderer(window.Handle(), options)) {
-    SDL_RendererInfo info;
+    SDL_RendererInfo info{};
     name = SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
+    clipToScreen = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     textures = std::make_unique<SdlTextureCache>(renderer);
     text = std::make_unique<SdlTextRasterizer>(*textures, options.fontPath);
@@ -83,6 +85,14 @@ TextureId SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPixel
 void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     SDL_Texture* sdlTexture = texture == kNoTexture ? nullptr : textures->Get(texture);
     if (texture != kNoTexture && !sdlTexture) return;
+    if (clipToScreen) {
+        // SDL's software rasteriser maps textures wrongly on triangles that reach off screen (a seam
+        // along the diagonal of a large background): hand it only on-screen triangles.
+        ClipTriangles(vertices, indices, static_cast<float>(OutputWidth()), static_cast<float>(OutputHeight()),
+                      clippedVertices, clippedIndices);
+        vertices = clippedVertices;
+        indices = clippedIndices;
+    }
     sdlVertices.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];

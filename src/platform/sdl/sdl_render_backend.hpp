@@ -47,6 +47,9 @@ private:
     std::unique_ptr<SdlTextureCache> textures;
     std::unique_ptr<SdlTextRasterizer> text;
     std::vector<SDL_Vertex> sdlVertices;
+    std::vector<Vertex> clippedVertices;
+    std::vector<int> clippedIndices;
+    bool clipToScreen = false;
     bool reportedGeometryError = false;
 };
 
