@@ -12,8 +12,11 @@
 #include "platform/data/registry.hpp"
 #include "platform/data/scene_loader.hpp"
 #include "platform/input/script_player.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_app_host.hpp"
+#include "platform/sound/audio_device.hpp"
+#include "platform/ui/ui_system.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +52,7 @@ private:
     void OpenLog();
     fs::path ChooseDataFolder();
     void BuildWorld();
+    void OpenHost();
     void RegisterBuildList();
     int StartScene() const;
     void Loop();
@@ -63,14 +67,15 @@ private:
     std::unique_ptr<World> world;
     std::unique_ptr<TraceWriter> trace;
     Renderer* renderer = nullptr;
+    int startScene = 0;
 };
 
 int Runner::Run() {
     try {
         OpenLog();
         BuildWorld();
-        RegisterBuildList();
-        world->scenes.LoadSceneNow(StartScene());
+        OpenHost();
+        world->scenes.LoadSceneNow(startScene);
         Loop();
         return kExitOk;
     } catch (const UsageError& e) {
@@ -106,8 +111,17 @@ void Runner::BuildWorld() {
     if (game.registerTypes) game.registerTypes(registry);
 
     fs::path assetsDir = options.assetsDir.empty() ? fs::path(game.defaultAssetsDir) : fs::path(options.assetsDir);
-    fs::path dataDir = ChooseDataFolder();
+    world = std::make_unique<World>();
+    world->types = &registry;
+    world->random.Seed(options.seed);
+    world->AddService<Assets>(*world, assetsDir, &registry);
+    world->AddService<DataFolder>(ChooseDataFolder());
+    // The build list is checked before a window opens, so a bad one or a bad --scene fails at once.
+    RegisterBuildList();
+    startScene = StartScene();
+}
 
+void Runner::OpenHost() {
     HostSettings settings;
     settings.title = game.name;
     settings.headless = options.headless;
@@ -116,18 +130,17 @@ void Runner::BuildWorld() {
     settings.height = options.windowHeight;
     host = CreateSdlAppHost(settings);
 
-    world = std::make_unique<World>();
-    world->types = &registry;
-    world->random.Seed(options.seed);
-    world->AddService<Assets>(*world, assetsDir, &registry);
-    world->AddService<DataFolder>(dataDir);
-
-    // Frame hooks run phase by phase in the order they were added: events first, then the platform's
-    // systems in the order of the frame.
+    // Frame hooks run phase by phase in the order they were added. Input phase: the window's events,
+    // then the script (both feed Input, which settles the frame's touches), then the interface's
+    // presses. The renderer comes before the interface, which draws through it.
     host->Attach(*world);
     if (!options.script.empty()) world->AddService<ScriptPlayer>(*world, ScriptPlayer::LoadFile(options.script));
     renderer = &world->AddService<Renderer>(*world, host->Backend());
-    world->AddHook(*renderer);
+    world->GetOrAddService<UiSystem>();
+    world->GetOrAddService<PhysicsWorld>();
+    // A headless run mixes its sound on demand, frame by frame, so that it needs no sound card and a
+    // clip ends in the same frame on every run.
+    world->AddService<AudioDevice>(*world, options.headless ? AudioOutput::Loopback : AudioOutput::System);
 
     if (!options.trace.empty()) {
         trace = std::make_unique<TraceWriter>(registry, options.trace);

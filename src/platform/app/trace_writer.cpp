@@ -15,11 +15,11 @@ namespace platform {
 
 namespace {
 
-using Json = nlohmann::json;
+using TraceJson = nlohmann::ordered_json;
 
 // Fields are floats widened to double; written as is they read 0.20000000298023224. A value that
 // is exactly a float is written in the float's shortest form instead, which reads back as that float.
-void TidyNumbers(Json& j) {
+void TidyNumbers(TraceJson& j) {
     if (j.is_number_float()) {
         double v = j.get<double>();
         float f = static_cast<float>(v);
@@ -34,9 +34,9 @@ void TidyNumbers(Json& j) {
     }
 }
 
-Json FieldsOf(const Component& component, const RegisteredType& type) {
-    Json fields = Json::object();
-    for (const FieldInfo& field : type.fields) fields[field.name] = field.write(component);
+TraceJson FieldsOf(const Component& component, const RegisteredType& type) {
+    TraceJson fields = TraceJson::object();
+    for (const FieldInfo& field : type.fields) fields[field.name] = TraceJson(field.write(component));
     return fields;
 }
 
@@ -58,8 +58,8 @@ void TraceWriter::Write(const World& world) {
     std::fflush(out);
 }
 
-Json TraceWriter::Snapshot(const World& world, const Registry& registry) {
-    Json objects = Json::array();
+TraceJson TraceWriter::Snapshot(const World& world, const Registry& registry) {
+    TraceJson objects = TraceJson::array();
     for (const auto& object : world.Objects())
         if (!object->transform.parent()) AddObject(*object, registry, objects);
     return {{"frame", world.time.frameCount},
@@ -68,9 +68,9 @@ Json TraceWriter::Snapshot(const World& world, const Registry& registry) {
             {"objects", std::move(objects)}};
 }
 
-void TraceWriter::AddObject(const GameObject& object, const Registry& registry, Json& objects) {
+void TraceWriter::AddObject(const GameObject& object, const Registry& registry, TraceJson& objects) {
     if (object.IsDestroyed()) return;
-    Json components = Json::object();
+    TraceJson components = TraceJson::object();
     std::map<std::type_index, int> copies;
     for (const auto& component : object.Components()) {
         const RegisteredType* type = registry.Find(std::type_index(typeid(*component)));
@@ -80,11 +80,11 @@ void TraceWriter::AddObject(const GameObject& object, const Registry& registry, 
         components[key] = FieldsOf(*component, *type);
     }
     Vec3 p = object.transform.position();
-    Json entry = {{"path", object.Path()},
+    TraceJson entry = {{"path", object.Path()},
                   {"name", object.name},
                   {"tag", object.tag},
                   {"active", object.activeSelf()},
-                  {"position", Json::array({p.x, p.y, p.z})},
+                  {"position", TraceJson::array({p.x, p.y, p.z})},
                   {"components", std::move(components)}};
     TidyNumbers(entry);
     objects.push_back(std::move(entry));

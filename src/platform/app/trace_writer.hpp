@@ -28,10 +28,11 @@ public:
     bool IsOpen() const { return out != nullptr; }
     void Write(const World& world);
 
-    static nlohmann::json Snapshot(const World& world, const Registry& registry);
+    // Keys keep the order above, so that lines read the same way every time.
+    static nlohmann::ordered_json Snapshot(const World& world, const Registry& registry);
 
 private:
-    static void AddObject(const GameObject& object, const Registry& registry, nlohmann::json& objects);
+    static void AddObject(const GameObject& object, const Registry& registry, nlohmann::ordered_json& objects);
 
     const Registry& registry;
     std::FILE* out = nullptr;

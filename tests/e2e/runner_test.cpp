@@ -1,0 +1,187 @@
+// The runner itself, through the real binary, against the small assets folder in fixtures/runner.
+#include "swerve_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+SwerveRun FixtureRun() {
+    SwerveRun run;
+    run.assets = Fixture("runner");
+    return run;
+}
+
+// A copy of the object's entry, null when the frame has none: reading a missing key of a copy fails
+// the expectation instead of stopping the test program.
+Json Object(const Json& frame, const std::string& path) {
+    for (const Json& o : frame.value("objects", Json::array()))
+        if (o.value("path", "") == path) return o;
+    return nullptr;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct BadUsage {
+    std::vector<std::string> args;
+    std::string fragment;
+};
+
+class RunnerRefuses : public testing::TestWithParam<BadUsage> {};
+
+TEST_P(RunnerRefuses, WithStatusTwoAndOneLine) {
+    TempFolder folder;
+    std::vector<std::string> args = {"--headless", "--data-dir", (folder.Path() / "data").string(),
+                                     "--assets", Fixture("runner").string(), "--frames", "3"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    RunResult result = RunWithArgs(args, folder);
+    EXPECT_EQ(result.status, 2);
+    ASSERT_EQ(result.stderrLines.size(), 1u) << testing::PrintToString(result.stderrLines);
+    EXPECT_NE(result.stderrLines[0].find(GetParam().fragment), std::string::npos) << result.stderrLines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, RunnerRefuses,
+    testing::Values(BadUsage{{"--warp"}, "unknown option --warp"},
+                    BadUsage{{"--dt", "fast"}, "--dt fast"},
+                    BadUsage{{"--seed"}, "--seed needs a value"},
+                    // Only the assets' build list knows how many scenes there are.
+                    BadUsage{{"--scene", "3"}, "--scene 3: expected a build index from 0 to 2"},
+                    BadUsage{{"--log", "/no/such/folder/log.txt"}, "--log /no/such/folder/log.txt"}));
+
+TEST(Runner, HelpListsTheOptionsAndExitsZero) {
+    TempFolder folder;
+    RunResult result = RunWithArgs({"--help"}, folder);
+    EXPECT_EQ(result.status, 0);
+    std::string usage = ReadBytes(folder.Path() / "stdout.txt");
+    for (const char* flag : {"--headless", "--frames", "--trace", "--screenshot-at", "--data-dir"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+TEST(Runner, RunsExactlyTheFramesAskedForWithTheFixedFrameTime) {
+    for (std::uint64_t frames : {1u, 7u}) {
+        TempFolder folder;
+        SwerveRun run = FixtureRun();
+        run.frames = frames;
+        run.dt = 0.05f;
+        RunResult result = RunSwerve(run, folder);
+        ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+        ASSERT_EQ(result.trace.size(), frames);
+        for (std::size_t i = 0; i < frames; ++i) {
+            EXPECT_EQ(result.trace[i]["frame"], i + 1);
+            EXPECT_NEAR(result.trace[i]["time"].get<double>(), 0.05 * static_cast<double>(i + 1), 1e-5);
+        }
+        EXPECT_TRUE(fs::is_directory(result.dataDir));
+    }
+}
+
+TEST(Runner, TracesEveryObjectWithItsRegisteredFields) {
+    TempFolder folder;
+    SwerveRun run = FixtureRun();
+    run.frames = 30;
+    run.dt = 0.02f;
+    RunResult result = RunSwerve(run, folder);
+    ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.trace.size(), 30u);
+
+    Json last = result.trace.back();
+    EXPECT_EQ(last["scene"], 0);
+    std::vector<std::string> paths;
+    for (const Json& o : last["objects"]) paths.push_back(o.value("path", ""));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Camera", "Mover", "Mover/Badge"}));
+
+    Json camera = Object(last, "Camera");
+    EXPECT_EQ(camera["name"], "Camera");
+    EXPECT_EQ(camera["tag"], "MainCamera");
+    EXPECT_EQ(camera["position"], Json::parse("[0, 0, -10]"));
+    EXPECT_EQ(camera["components"]["Camera"]["orthographicSize"], 5);
+
+    Json badge = Object(last, "Mover/Badge");
+    EXPECT_EQ(badge["active"], false);
+    EXPECT_EQ(badge["components"]["SpriteRenderer"]["sprite"], "sprites/square.svg");
+    EXPECT_EQ(badge["components"]["SpriteRenderer"]["sortingOrder"], 2);
+
+    // The mover's body carries it 3 units a second: each line is that frame's state.
+    Json mover = Object(last, "Mover");
+    EXPECT_EQ(mover["tag"], "Player");
+    EXPECT_EQ(mover["components"]["Rigidbody2D"]["velocity"], Json::parse("[3, 0]"));
+    EXPECT_TRUE(mover["components"].contains("BoxCollider2D"));
+    double x0 = Object(result.trace.front(), "Mover")["position"].at(0).get<double>();
+    double x1 = mover["position"].at(0).get<double>();
+    EXPECT_NEAR(x1 - x0, 3 * 0.02 * 29, 0.061);
+    // The hidden child follows its parent, one unit above it.
+    EXPECT_NEAR(badge["position"].at(0).get<double>(), x1, 1e-5);
+    EXPECT_NEAR(badge["position"].at(1).get<double>(), 1.0, 1e-5);
+}
+
+TEST(Runner, StartsFromTheSceneAskedForAndNumbersSecondCopies) {
+    TempFolder folder;
+    SwerveRun run = FixtureRun();
+    run.scene = 1;
+    run.frames = 2;
+    RunResult result = RunSwerve(run, folder);
+    ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.trace.size(), 2u);
+    EXPECT_EQ(result.trace[0]["scene"], 1);
+    Json wall = Object(result.trace[0], "Wall");
+    EXPECT_EQ(wall["components"]["BoxCollider2D"]["size"], Json::parse("[2, 4]"));
+    EXPECT_EQ(wall["components"]["BoxCollider2D#2"]["size"], Json::parse("[1, 1]"));
+    EXPECT_TRUE(Object(result.trace[0], "Mover").is_null());
+}
+
+struct LoadFailure {
+    std::string fixture;
+    std::optional<int> scene;
+    std::string file;
+    std::string jsonPath;
+};
+
+class RunnerStopsOnLoadError : public testing::TestWithParam<LoadFailure> {};
+
+TEST_P(RunnerStopsOnLoadError, WithStatusOneAndTheMessage) {
+    TempFolder folder;
+    SwerveRun run;
+    run.assets = Fixture(GetParam().fixture);
+    run.scene = GetParam().scene;
+    RunResult result = RunSwerve(run, folder);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.trace.empty()) << "no frame of a half-built scene runs";
+    std::string expected = GetParam().file + ": " + GetParam().jsonPath + ": ";
+    ASSERT_EQ(result.stderrLines.size(), 1u) << testing::PrintToString(result.stderrLines);
+    EXPECT_NE(result.stderrLines[0].find(expected), std::string::npos) << result.stderrLines[0];
+    EXPECT_TRUE(result.LogContains(expected)) << testing::PrintToString(result.logLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerStopsOnLoadError,
+                         testing::Values(LoadFailure{"runner", 2, "scenes/broken.json", "/objects/1/components/0/size"},
+                                         LoadFailure{"bad_config", std::nullopt, "config.json", "/scenes/1"},
+                                         LoadFailure{"runner/scenes", std::nullopt, "config.json", "/"}));
+
+TEST(Runner, SavesScreenshotsOfTheWindowSizeAtTheFramesAskedFor) {
+    TempFolder folder;
+    SwerveRun run = FixtureRun();
+    run.frames = 12;
+    run.extraArgs = {"--size", "180x320"};
+    run.screenshots = {"end.png"};
+    run.screenshotsAt = {{2, "early.png"}, {12, "twelve.png"}};
+    RunResult result = RunSwerve(run, folder);
+    ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    for (const char* name : {"end.png", "early.png", "twelve.png"})
+        EXPECT_EQ(PngSize(result.File(name)), std::make_pair(180, 320)) << name;
+    // The mover crosses the picture: frame 2 looks different, frame 12 is the last frame.
+    EXPECT_NE(ReadBytes(result.File("early.png")), ReadBytes(result.File("end.png")));
+    EXPECT_EQ(ReadBytes(result.File("twelve.png")), ReadBytes(result.File("end.png")));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,134 @@
+#include "swerve_run.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The shortest text that reads back as the same float, so the binary runs with exactly this frame time.
+std::string FloatText(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+
+int Spawn(const std::vector<std::string>& args, const fs::path& folder) {
+    std::vector<char*> argv;
+    std::string binary = SWERVE_BINARY;
+    if (binary.empty()) throw std::runtime_error("the swerve binary is not part of this build");
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = args;
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string out = (folder / "stdout.txt").string();
+    std::string err = (folder / "stderr.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) throw std::runtime_error("cannot start " + binary);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) throw std::runtime_error("lost the swerve process");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+fs::path GameAssets() { return SWERVE_ASSETS_DIR; }
+
+fs::path Fixture(const std::string& name) {
+    return fs::path(SWERVE_ASSETS_DIR).parent_path() / "tests" / "e2e" / "fixtures" / name;
+}
+
+bool RunResult::LogContains(const std::string& fragment) const {
+    return std::any_of(logLines.begin(), logLines.end(),
+                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "swerve_e2e_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder) {
+    RunResult result;
+    result.folder = folder.Path();
+    result.status = Spawn(args, folder.Path());
+    result.stderrLines = ReadLines(folder.Path() / "stderr.txt");
+    return result;
+}
+
+RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder) {
+    const fs::path& dir = folder.Path();
+    std::vector<std::string> args = {"--headless",
+                                     "--assets", run.assets.string(),
+                                     "--data-dir", (dir / "data").string(),
+                                     "--seed", std::to_string(run.seed),
+                                     "--dt", FloatText(run.dt),
+                                     "--frames", std::to_string(run.frames),
+                                     "--lang", run.lang,
+                                     "--log", (dir / "log.txt").string()};
+    if (run.softwareRenderer) args.insert(args.end(), {"--renderer", "software"});
+    if (run.scene) args.insert(args.end(), {"--scene", std::to_string(*run.scene)});
+    if (!run.script.empty()) args.insert(args.end(), {"--script", run.script});
+    if (run.trace) args.insert(args.end(), {"--trace", (dir / "trace.jsonl").string()});
+    for (auto& shot : run.screenshots) args.insert(args.end(), {"--screenshot", (dir / shot).string()});
+    for (auto& [frame, shot] : run.screenshotsAt)
+        args.insert(args.end(), {"--screenshot", (dir / shot).string(), "--screenshot-at", std::to_string(frame)});
+    args.insert(args.end(), run.extraArgs.begin(), run.extraArgs.end());
+
+    RunResult result = RunWithArgs(args, folder);
+    result.dataDir = dir / "data";
+    result.logLines = ReadLines(dir / "log.txt");
+    for (const std::string& line : ReadLines(dir / "trace.jsonl")) result.trace.push_back(nlohmann::json::parse(line));
+    return result;
+}
+
+std::optional<std::pair<int, int>> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 24> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+    const std::array<unsigned char, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(signature.begin(), signature.end(), head.begin())) return std::nullopt;
+    if (std::string(head.begin() + 12, head.begin() + 16) != "IHDR") return std::nullopt;
+    auto be32 = [&](int at) {
+        return static_cast<int>((head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]);
+    };
+    return std::make_pair(be32(16), be32(20));
+}
+
+}  // namespace e2e

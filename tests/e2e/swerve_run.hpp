@@ -1,0 +1,68 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The fixture assets folders of these tests (tests/e2e/fixtures/<name>).
+std::filesystem::path Fixture(const std::string& name);
+// The game's own assets folder.
+std::filesystem::path GameAssets();
+
+// One run of the real binary, headless, in a fresh temporary folder that holds its data folder, log,
+// trace and screenshots. Everything a test leaves unset has a fixed default, so runs are repeatable.
+struct SwerveRun {
+    std::filesystem::path assets = GameAssets();
+    std::uint64_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    std::uint64_t frames = 10;
+    std::optional<int> scene;
+    std::string lang = "en-US";
+    std::string script;                      // a script file, or empty
+    std::vector<std::string> screenshots;    // file names inside the run folder, saved after the last frame
+    std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;  // (frame, file name)
+    bool trace = true;
+    bool softwareRenderer = true;            // pixel-exact pictures
+    std::vector<std::string> extraArgs;
+};
+
+struct RunResult {
+    int status = -1;                       // exit status; -1 when it did not exit normally
+    std::vector<std::string> stderrLines;
+    std::vector<std::string> logLines;     // the --log file
+    std::vector<nlohmann::json> trace;     // one object per frame
+    std::filesystem::path folder;          // the run folder: data/, log.txt, trace.jsonl, screenshots
+    std::filesystem::path dataDir;
+
+    std::filesystem::path File(const std::string& name) const { return folder / name; }
+    bool LogContains(const std::string& fragment) const;
+};
+
+// A folder under the system's temporary folder, removed with everything in it when this goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+// Runs the binary with the run's settings in `folder`, which the caller keeps alive as long as it reads files.
+RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder);
+// Runs the binary with exactly these arguments (nothing added), stdout and stderr captured.
+RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder);
+
+// Width and height of a PNG file, read from its header; nullopt when it is not a PNG.
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
+
+}  // namespace e2e
