@@ -139,6 +139,17 @@ TEST(Runner, StartsFromTheSceneAskedForAndNumbersSecondCopies) {
     EXPECT_TRUE(Object(result.trace[0], "Mover").is_null());
 }
 
+TEST(Runner, EndsNormallyWhenTheWindowIsClosedAndKeepsTheLastFrame) {
+    TempFolder folder;
+    SwerveRun run = FixtureRun();
+    run.frames.reset();
+    run.screenshots = {"closed.png"};
+    RunResult result = RunUntilClosed(run, folder, 5);
+    EXPECT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    EXPECT_GE(result.trace.size(), 5u);
+    EXPECT_EQ(PngSize(result.File("closed.png")), std::make_pair(540, 960));
+}
+
 struct LoadFailure {
     std::string fixture;
     std::optional<int> scene;

@@ -1,6 +1,7 @@
 #include "swerve_run.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +10,11 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -35,7 +38,7 @@ std::string FloatText(float value) {
     return ec == std::errc() ? std::string(text, end) : std::to_string(value);
 }
 
-int Spawn(const std::vector<std::string>& args, const fs::path& folder) {
+pid_t Start(const std::vector<std::string>& args, const fs::path& folder) {
     std::vector<char*> argv;
     std::string binary = SWERVE_BINARY;
     if (binary.empty()) throw std::runtime_error("the swerve binary is not part of this build");
@@ -54,10 +57,52 @@ int Spawn(const std::vector<std::string>& args, const fs::path& folder) {
     int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed) throw std::runtime_error("cannot start " + binary);
+    return pid;
+}
+
+int Wait(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) throw std::runtime_error("lost the swerve process");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether the process has ended, leaving it to be waited for.
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+RunResult Finish(pid_t pid, const TempFolder& folder) {
+    RunResult result;
+    result.folder = folder.Path();
+    result.status = Wait(pid);
+    result.stderrLines = ReadLines(folder.Path() / "stderr.txt");
+    result.dataDir = folder.Path() / "data";
+    result.logLines = ReadLines(folder.Path() / "log.txt");
+    for (const std::string& line : ReadLines(folder.Path() / "trace.jsonl"))
+        result.trace.push_back(nlohmann::json::parse(line));
+    return result;
+}
+
+std::vector<std::string> Arguments(const SwerveRun& run, const fs::path& dir) {
+    std::vector<std::string> args = {"--headless",
+                                     "--assets", run.assets.string(),
+                                     "--data-dir", (dir / "data").string(),
+                                     "--seed", std::to_string(run.seed),
+                                     "--dt", FloatText(run.dt),
+                                     "--lang", run.lang,
+                                     "--log", (dir / "log.txt").string()};
+    if (run.frames) args.insert(args.end(), {"--frames", std::to_string(*run.frames)});
+    if (run.softwareRenderer) args.insert(args.end(), {"--renderer", "software"});
+    if (run.scene) args.insert(args.end(), {"--scene", std::to_string(*run.scene)});
+    if (!run.script.empty()) args.insert(args.end(), {"--script", run.script});
+    if (run.trace) args.insert(args.end(), {"--trace", (dir / "trace.jsonl").string()});
+    for (auto& shot : run.screenshots) args.insert(args.end(), {"--screenshot", (dir / shot).string()});
+    for (auto& [frame, shot] : run.screenshotsAt)
+        args.insert(args.end(), {"--screenshot", (dir / shot).string(), "--screenshot-at", std::to_string(frame)});
+    args.insert(args.end(), run.extraArgs.begin(), run.extraArgs.end());
+    return args;
 }
 
 }  // namespace
@@ -85,37 +130,25 @@ TempFolder::~TempFolder() {
 }
 
 RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder) {
-    RunResult result;
-    result.folder = folder.Path();
-    result.status = Spawn(args, folder.Path());
-    result.stderrLines = ReadLines(folder.Path() / "stderr.txt");
-    return result;
+    return Finish(Start(args, folder.Path()), folder);
 }
 
 RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder) {
-    const fs::path& dir = folder.Path();
-    std::vector<std::string> args = {"--headless",
-                                     "--assets", run.assets.string(),
-                                     "--data-dir", (dir / "data").string(),
-                                     "--seed", std::to_string(run.seed),
-                                     "--dt", FloatText(run.dt),
-                                     "--frames", std::to_string(run.frames),
-                                     "--lang", run.lang,
-                                     "--log", (dir / "log.txt").string()};
-    if (run.softwareRenderer) args.insert(args.end(), {"--renderer", "software"});
-    if (run.scene) args.insert(args.end(), {"--scene", std::to_string(*run.scene)});
-    if (!run.script.empty()) args.insert(args.end(), {"--script", run.script});
-    if (run.trace) args.insert(args.end(), {"--trace", (dir / "trace.jsonl").string()});
-    for (auto& shot : run.screenshots) args.insert(args.end(), {"--screenshot", (dir / shot).string()});
-    for (auto& [frame, shot] : run.screenshotsAt)
-        args.insert(args.end(), {"--screenshot", (dir / shot).string(), "--screenshot-at", std::to_string(frame)});
-    args.insert(args.end(), run.extraArgs.begin(), run.extraArgs.end());
+    return RunWithArgs(Arguments(run, folder.Path()), folder);
+}
 
-    RunResult result = RunWithArgs(args, folder);
-    result.dataDir = dir / "data";
-    result.logLines = ReadLines(dir / "log.txt");
-    for (const std::string& line : ReadLines(dir / "trace.jsonl")) result.trace.push_back(nlohmann::json::parse(line));
-    return result;
+RunResult RunUntilClosed(const SwerveRun& run, const TempFolder& folder, std::size_t frames) {
+    using Clock = std::chrono::steady_clock;
+    pid_t pid = Start(Arguments(run, folder.Path()), folder.Path());
+    auto giveUp = Clock::now() + std::chrono::seconds(20);
+    while (ReadLines(folder.Path() / "trace.jsonl").size() < frames && Clock::now() < giveUp && !Ended(pid))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(pid, SIGTERM);
+    // A run that does not end on its own is killed, and then reads as not having exited normally.
+    auto closeBy = Clock::now() + std::chrono::seconds(5);
+    while (!Ended(pid) && Clock::now() < closeBy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!Ended(pid)) kill(pid, SIGKILL);
+    return Finish(pid, folder);
 }
 
 std::optional<std::pair<int, int>> PngSize(const fs::path& file) {

@@ -21,7 +21,7 @@ struct SwerveRun {
     std::filesystem::path assets = GameAssets();
     std::uint64_t seed = 1;
     float dt = 1.0f / 60.0f;
-    std::uint64_t frames = 10;
+    std::optional<std::uint64_t> frames = 10;  // none: until the window closes
     std::optional<int> scene;
     std::string lang = "en-US";
     std::string script;                      // a script file, or empty
@@ -61,6 +61,9 @@ private:
 RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder);
 // Runs the binary with exactly these arguments (nothing added), stdout and stderr captured.
 RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder);
+// Starts the run, waits until its trace holds `frames` lines, then closes it as a window close does
+// (SIGTERM, which SDL turns into its quit event). Gives up, killing it, after 20 seconds.
+RunResult RunUntilClosed(const SwerveRun& run, const TempFolder& folder, std::size_t frames);
 
 // Width and height of a PNG file, read from its header; nullopt when it is not a PNG.
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);

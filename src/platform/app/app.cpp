@@ -1,5 +1,6 @@
 #include "platform/app/app.hpp"
 
+#include "platform/animation/animation_system.hpp"
 #include "platform/app/app_host.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/data_folder.hpp"
@@ -11,6 +12,7 @@
 #include "platform/data/load_error.hpp"
 #include "platform/data/registry.hpp"
 #include "platform/data/scene_loader.hpp"
+#include "platform/device/device.hpp"
 #include "platform/input/script_player.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/renderer.hpp"
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<World> world;
     std::unique_ptr<TraceWriter> trace;
     Renderer* renderer = nullptr;
+    Device* device = nullptr;
     int startScene = 0;
 };
 
@@ -134,10 +137,13 @@ void Runner::OpenHost() {
     // then the script (both feed Input, which settles the frame's touches), then the interface's
     // presses. The renderer comes before the interface, which draws through it.
     host->Attach(*world);
+    device = &world->GetOrAddService<Device>();
+    if (!options.lang.empty()) device->SetLanguageOverride(options.lang);
     if (!options.script.empty()) world->AddService<ScriptPlayer>(*world, ScriptPlayer::LoadFile(options.script));
     renderer = &world->AddService<Renderer>(*world, host->Backend());
     world->GetOrAddService<UiSystem>();
     world->GetOrAddService<PhysicsWorld>();
+    world->GetOrAddService<AnimationSystem>();
     // A headless run mixes its sound on demand, frame by frame, so that it needs no sound card and a
     // clip ends in the same frame on every run.
     world->AddService<AudioDevice>(*world, options.headless ? AudioOutput::Loopback : AudioOutput::System);
@@ -177,7 +183,8 @@ int Runner::StartScene() const {
 }
 
 void Runner::Loop() {
-    double lastClock = host->Seconds();
+    // The first frame of a window counts as one nominal frame, not the few microseconds since now.
+    double lastClock = host->Seconds() - kNominalFrameTime;
     while (!Finished()) {
         world->Frame(NextFrameTime(lastClock));
         // After the whole frame, whatever hooks services added on their own while it ran.
@@ -189,7 +196,7 @@ void Runner::Loop() {
 
 float Runner::NextFrameTime(double& lastClock) const {
     if (options.dt) return *options.dt;
-    if (options.headless) return kHeadlessFrameTime;
+    if (options.headless) return kNominalFrameTime;
     double now = host->Seconds();
     double elapsed = std::clamp(now - lastClock, 0.0, kLongestWindowedFrame);
     lastClock = now;
@@ -198,7 +205,7 @@ float Runner::NextFrameTime(double& lastClock) const {
 
 bool Runner::Finished() const {
     if (options.frames && world->time.frameCount >= *options.frames) return true;
-    return host->CloseRequested();
+    return host->CloseRequested() || device->QuitRequested();
 }
 
 void Runner::SaveScreenshots(bool lastFrame) {

@@ -17,7 +17,8 @@ public:
     virtual ~AppHost() = default;
 
     virtual RenderBackend& Backend() = 0;
-    // Joins the world: the event source that feeds input, and the services that need the window.
+    // Joins the world: the event source that feeds input, and the services that need the system
+    // (the Device with its locales and rumble).
     // Called once, before any other frame hook is added, so that events come first in the frame.
     // The host must outlive the world.
     virtual void Attach(World& world) = 0;

@@ -34,6 +34,6 @@ struct AppOptions {
     std::vector<ScreenshotRequest> screenshots;
 };
 
-inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+inline constexpr float kNominalFrameTime = 1.0f / 60.0f;
 
 }  // namespace platform

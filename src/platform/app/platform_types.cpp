@@ -1,5 +1,6 @@
 #include "platform/app/platform_types.hpp"
 
+#include "platform/animation/register_animation.hpp"
 #include "platform/data/registry.hpp"
 #include "platform/physics/register_physics.hpp"
 #include "platform/render/register_render.hpp"
@@ -12,6 +13,7 @@ void RegisterPlatformTypes(Registry& registry) {
     RegisterPhysics(registry);
     RegisterRender(registry);
     RegisterUi(registry);
+    RegisterAnimation(registry);
     RegisterSound(registry);
 }
 

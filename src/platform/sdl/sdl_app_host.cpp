@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_app_host.hpp"
 
 #include "platform/core/world.hpp"
+#include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/input_feeder.hpp"
+#include "platform/sdl/sdl_device.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/sdl_input_source.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -41,6 +43,7 @@ public:
     void Attach(World& world) override {
         world.GetOrAddService<Input>().AddFeeder(*this);
         source = std::make_unique<SdlInputSource>(world);
+        world.AddService<Device>(world, std::make_unique<SdlDevice>());
     }
     bool CloseRequested() const override { return closeRequested; }
     void ToggleFullscreen() override { display.Window().ToggleFullscreen(); }
