@@ -76,6 +76,8 @@ AnimationTrack ReadTrack(const Json& j, LoadContext& ctx) {
     if (j.contains("component")) {
         auto scope = ctx.Enter("component");
         FieldCodec<std::string>::Read(j["component"], track.component, ctx);
+        if (track.property == TrackProperty::Sprite && track.component != "SpriteRenderer" && track.component != "Image")
+            ctx.Expected("\"SpriteRenderer\" or \"Image\" for a sprite track", j["component"]);
         if (track.component != "SpriteRenderer" && track.component != "Image" && track.component != "Text")
             ctx.Expected("\"SpriteRenderer\", \"Image\" or \"Text\"", j["component"]);
     }

@@ -25,7 +25,8 @@ public:
     bool IsInteractable() const { return interactable && enabled; }
     bool ShowsPressed() const { return pressedLook && IsInteractable(); }
     float LookScale() const { return ShowsPressed() ? pressedScale : 1.0f; }
-    Color LookTint() const { return IsInteractable() ? Color{} : disabledTint; }
+    // A disabled component is simply out of play; only an enabled one that refuses clicks looks greyed.
+    Color LookTint() const { return !enabled || interactable ? Color{} : disabledTint; }
 
     // What a click does; the interface calls it only while the widget is interactable.
     virtual void Click() = 0;

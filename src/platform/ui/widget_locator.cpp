@@ -2,14 +2,18 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/ui/ui_system.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/widget_placement.hpp"
 
 namespace platform {
 
 std::optional<Vec2> WidgetScreenCenter(World& world, GameObject& widget) {
     if (!widget.activeInHierarchy() || widget.IsDestroyed()) return std::nullopt;
-    auto placed = PlaceWidget(widget, world.GetOrAddService<UiSystem>().ScreenSize());
+    const Canvas* canvas = RootCanvasOf(widget);
+    if (!canvas || !canvas->enabled) return std::nullopt;
+    const Screen& screen = world.GetOrAddService<Screen>();
+    auto placed = PlaceWidget(widget, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
     if (!placed) return std::nullopt;
     return placed->ScreenPoint(placed->rect.Center());
 }
