@@ -1,4 +1,6 @@
 // Swerve: hands the command line and the game's component types over to the platform's runner.
+#include "audio/register_audio.hpp"
+#include "flow/register_flow.hpp"
 #include "platform/app/app.hpp"
 #include "platform/data/registry.hpp"
 
@@ -6,7 +8,10 @@ namespace {
 
 // The game's component types, one Register call per subsystem of the game (flow, gameplay, scenery,
 // menus, persistence, audio, ads, net), added here as each one lands.
-void RegisterGame(platform::Registry& /*registry*/) {}
+void RegisterGame(platform::Registry& registry) {
+    game::RegisterFlow(registry);
+    game::RegisterAudio(registry);
+}
 
 }  // namespace
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/ref.hpp"
+#include "platform/data/field_codec.hpp"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+class AudioClip;
+class AudioMixerGroup;
+class AudioSource;
+}  // namespace platform
+
+namespace game {
+
+// One entry of the sound catalogue, configured with the scene. `source` is made by the catalogue at
+// start-up and is not part of the configured data.
+struct Sound {
+    std::string name;
+    std::shared_ptr<platform::AudioClip> clip;
+    float volume = 0.75f;
+    float volumeVariance = 0.1f;
+    float pitch = 1;
+    float pitchVariance = 0.1f;
+    bool loop = false;
+    std::shared_ptr<platform::AudioMixerGroup> mixerGroup;
+    platform::Ref<platform::AudioSource> source;
+};
+
+}  // namespace game
+
+namespace platform {
+
+// {"name": "Hit", "clip": "sounds/hit.ogg", "volume": 0.75, "volumeVariance": 0.1, "pitch": 1,
+//  "pitchVariance": 0.1, "loop": false, "mixerGroup": "audio/effects.json"}; every key but "name" optional.
+template <>
+struct FieldCodec<game::Sound> {
+    static void Read(const Json& j, game::Sound& v, LoadContext& ctx);
+    static Json Write(const game::Sound& v);
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+class Registry;
+}
+
+namespace game {
+
+// The component types of the game's flow that data files may name: "GameManager", "Fader",
+// "LevelChanger", "Restart", "EssentialsSpawner", "FlipCamera", "PlayStage".
+void RegisterFlow(platform::Registry& registry);
+
+}  // namespace game

@@ -1,0 +1,285 @@
+#include "flow/game_manager.hpp"
+
+#include "audio/audio_manager.hpp"
+#include "flow/fader.hpp"
+#include "menus/translation.hpp"
+#include "platform/core/log.hpp"
+#include "platform/data/type_builder.hpp"
+#include "platform/sound/audio_source.hpp"
+#include "platform/store/preference_store.hpp"
+#include "support/game_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using game::AudioManager;
+using game::GameManager;
+using platform::LogCapture;
+using testsupport::GameWorld;
+
+// Which of the catalogue's sounds are playing now.
+std::vector<std::string> Playing() {
+    std::vector<std::string> names;
+    if (!AudioManager::instance) return names;
+    for (const game::Sound& sound : AudioManager::instance->sounds)
+        if (sound.source && sound.source->isPlaying()) names.push_back(sound.name);
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+template <class T>
+int Count(GameWorld& game) {
+    int n = 0;
+    for (auto& object : game.world().Objects()) n += !object->IsDestroyed() && object->GetComponent<T>();
+    return n;
+}
+
+TEST(GameManagerTest, TheFirstStartStoresTheDefaultsAndPlaysTheMenuMusic) {
+    testsupport::TempFolder data("swerve-data");
+    {
+        GameWorld game(data.Path());
+        LogCapture log;
+        game.LoadScene(0);
+        game.Step();
+        platform::PreferenceStore& store = game.store();
+        EXPECT_EQ(store.GetInt("FIRSTTIMEOPENING", 1), 0);
+        EXPECT_EQ(store.GetInt("musicOn"), 1);
+        EXPECT_EQ(store.GetInt("sfxOn"), 1);
+        EXPECT_EQ(store.GetString("orientation"), "LeftToRight");
+        ASSERT_TRUE(GameManager::instance);
+        EXPECT_EQ(GameManager::instance->orientation, "LeftToRight");
+        EXPECT_TRUE(GameManager::instance->musicOn);
+        EXPECT_TRUE(GameManager::instance->sfxOn);
+        EXPECT_EQ(log.Count("NOT First Time Opening"), 0);
+        EXPECT_EQ(Playing(), Names{"Home_BGM"});
+        // Both languages come with the manager.
+        ASSERT_TRUE(GameManager::instance->ptbr && GameManager::instance->enUS);
+        EXPECT_EQ(GameManager::instance->ptbr->Options, "Opções");
+        EXPECT_EQ(GameManager::instance->enUS->replay, "Play again");
+    }
+    GameWorld second(data.Path());
+    LogCapture log;
+    second.LoadScene(0);
+    second.Step();
+    EXPECT_EQ(log.Count("NOT First Time Opening"), 1);
+    EXPECT_EQ(Playing(), Names{"Home_BGM"});
+}
+
+// A later start reads what the options stored last.
+struct LaterStart {
+    const char* label;
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> texts;
+    Names music;
+    const char* orientation;
+};
+
+TEST(GameManagerTest, ALaterStartFollowsTheStoredSettings) {
+    const LaterStart cases[] = {
+        {"music off", {{"FIRSTTIMEOPENING", 0}, {"musicOn", 0}, {"sfxOn", 1}}, {{"orientation", "RightToLeft"}}, {}, "RightToLeft"},
+        {"music on, any non-zero value", {{"FIRSTTIMEOPENING", 0}, {"musicOn", 7}}, {{"orientation", "LeftToRight"}}, {"Home_BGM"}, "LeftToRight"},
+        {"no orientation stored", {{"FIRSTTIMEOPENING", 0}, {"musicOn", 1}}, {}, {"Home_BGM"}, ""},
+    };
+    for (const LaterStart& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameWorld game;
+        for (auto& [key, value] : c.ints) game.store().SetInt(key, value);
+        for (auto& [key, value] : c.texts) game.store().SetString(key, value);
+        LogCapture log;
+        game.LoadScene(0);
+        game.Step();
+        EXPECT_EQ(log.Count("NOT First Time Opening"), 1);
+        EXPECT_EQ(Playing(), c.music);
+        EXPECT_EQ(GameManager::instance->orientation, c.orientation);
+        EXPECT_EQ(game.store().GetString("orientation"), c.texts.count("orientation") ? c.texts.at("orientation") : "");
+        EXPECT_EQ(game.store().GetInt("FIRSTTIMEOPENING", 1), 0);
+    }
+}
+
+TEST(GameManagerTest, TheSwitchesFollowTheStoreByTheNextFrame) {
+    GameWorld game;
+    game.LoadScene(0);
+    game.Step();
+    GameManager& manager = *GameManager::instance;
+    game.store().SetInt("musicOn", 0);
+    game.store().SetInt("sfxOn", 0);
+    game.Step();
+    EXPECT_FALSE(manager.musicOn);
+    EXPECT_FALSE(manager.sfxOn);
+    game.store().SetInt("sfxOn", 2);
+    game.Step();
+    EXPECT_FALSE(manager.musicOn);
+    EXPECT_TRUE(manager.sfxOn);
+}
+
+// The music after menu -> stage -> menu -> stage, with the given switch and chosen music.
+struct MusicCase {
+    const char* label;
+    bool musicOn;
+    std::string playerBGM;
+    Names inStage;
+    Names backInMenu;
+};
+
+TEST(GameManagerTest, EachSceneChangeStartsTheMusicOfTheNewScene) {
+    const MusicCase cases[] = {
+        {"stage music", true, "", {"Stage_BGM"}, {}},
+        {"chosen music by name", true, "NyanMusic", {"Nyan_BGM"}, {"Nyan_BGM"}},
+        {"name compared exactly", true, "nyanmusic", {"Stage_BGM"}, {}},
+        {"music off", false, "NyanMusic", {}, {}},
+    };
+    for (const MusicCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameWorld game;
+        game.store().SetInt("FIRSTTIMEOPENING", 0);
+        game.store().SetInt("musicOn", c.musicOn);
+        game.LoadScene(0);
+        game.Step();
+        GameManager::instance->playerBGM = c.playerBGM;
+        EXPECT_EQ(Playing(), c.musicOn ? Names{"Home_BGM"} : Names{});
+
+        game.StepSeconds(0.6f);  // the menu's fade-in
+        game.Press("Canvas/Play");
+        ASSERT_TRUE(game.StepUntilScene(1));
+        EXPECT_EQ(Playing(), c.inStage);
+
+        game.StepSeconds(0.6f);
+        game.Get("Canvas").transform.Find("RestartDisplay")->gameObject().SetActive(true);
+        game.Press("Canvas/RestartDisplay/Menu");
+        ASSERT_TRUE(game.StepUntilScene(0));
+        game.Step();
+        // The stage music is stopped on the way and the alternative music only by a lost run. The
+        // menu's copy of the essentials removed itself, so no second manager plays the menu music.
+        EXPECT_EQ(Playing(), c.backInMenu);
+        EXPECT_EQ(Count<GameManager>(game), 1);
+        EXPECT_EQ(Count<AudioManager>(game), 1);
+
+        game.StepSeconds(0.6f);
+        game.Press("Canvas/Play");
+        ASSERT_TRUE(game.StepUntilScene(1));
+        EXPECT_EQ(Playing(), c.inStage);
+    }
+}
+
+TEST(GameManagerTest, TwoManagersRestartTheOneStageSoundRatherThanLayerIt) {
+    GameWorld game;
+    game.LoadScene(0);
+    game.Step();
+    game.Spawn({{"name", "GameManager 2"}, {"components", {{{"type", "GameManager"}}}}});
+    game.Step();
+    ASSERT_EQ(Count<GameManager>(game), 2);
+
+    AudioManager::instance->Stop("Home_BGM");
+    GameManager::instance->FadeToLevel(1);
+    ASSERT_TRUE(game.StepUntilScene(1));
+    const game::Sound& stage = AudioManager::instance->sounds[1];
+    ASSERT_EQ(stage.name, "Stage_BGM");
+    EXPECT_EQ(Playing(), Names{"Stage_BGM"});
+    int stageSources = 0;
+    for (auto* source : AudioManager::instance->gameObject().GetComponents<platform::AudioSource>())
+        stageSources += source->clip == stage.clip && source->isPlaying();
+    EXPECT_EQ(stageSources, 1);
+    EXPECT_LT(stage.source->time(), 0.05f);
+}
+
+TEST(GameManagerTest, CurrentSceneIsTheActiveBuildIndexAlsoDuringTheFadeOut) {
+    GameWorld game;
+    game.LoadScene(0);
+    game.Step();
+    GameManager& manager = *GameManager::instance;
+    EXPECT_EQ(manager.currentScene(), 0);
+    manager.FadeToLevel(1);
+    game.Step(10);
+    EXPECT_EQ(manager.currentScene(), 0);
+    ASSERT_TRUE(game.StepUntilScene(1));
+    EXPECT_EQ(manager.currentScene(), 1);
+}
+
+TEST(GameManagerTest, ASceneChangeWithoutAFaderIsLoggedAndIgnored) {
+    GameWorld game;
+    game.LoadEmptyScene();
+    game.Spawn({{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
+    game.Step();
+    ASSERT_FALSE(game::Fader::instance);
+    LogCapture log;
+    GameManager::instance->FadeToLevel(1);
+    game.Step(60);
+    EXPECT_EQ(game.world().scenes.ActiveBuildIndex(), GameWorld::kEmptyScene);
+    EXPECT_TRUE(log.Contains("no fader"));
+}
+
+// Stand-ins of the menu's skins chooser and of the game-services gateway, registered under their names:
+// the manager reads the chooser's selections and asks the gateway for a cloud load.
+class ChooserStandIn : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> selectedDiz, selectedTrail, selectedBGM;
+    static void Describe(platform::TypeBuilder<ChooserStandIn>& t) {
+        t.Field("selectedDiz", &ChooserStandIn::selectedDiz)
+            .Field("selectedTrail", &ChooserStandIn::selectedTrail)
+            .Field("selectedBGM", &ChooserStandIn::selectedBGM);
+    }
+};
+
+class GatewayStandIn : public platform::Component {
+public:
+    int loads = 0;
+    void Load() { ++loads; }
+    static void Describe(platform::TypeBuilder<GatewayStandIn>& t) { t.Handler("Load", &GatewayStandIn::Load); }
+};
+
+class GameManagerNeighboursTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (game.registry().FindByName("SkinsManager") || game.registry().FindByName("PlayGamesScript"))
+            GTEST_SKIP() << "the real chooser and gateway are registered; their own tests cover this";
+        game.registry().Add<ChooserStandIn>("SkinsManager");
+        game.registry().Add<GatewayStandIn>("PlayGamesScript");
+        game.LoadEmptyScene();
+    }
+    GameManager& StartManager() {
+        game.Spawn({{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
+        game.Step();
+        return *GameManager::instance;
+    }
+    static nlohmann::json Chooser(const std::string& name, nlohmann::json fields) {
+        fields["type"] = "SkinsManager";
+        return {{"name", name},
+                {"components", {fields}},
+                {"children", {{{"name", "Diz"}}, {{"name", "Stars"}}, {{"name", "NyanMusic"}}}}};
+    }
+    GameWorld game;
+};
+
+TEST_F(GameManagerNeighboursTest, TheChosenNamesComeFromTheObjectNamedSkinsManager) {
+    game.Spawn(Chooser("SkinsManager", {{"selectedDiz", "#SkinsManager/Diz"},
+                                        {"selectedTrail", "#SkinsManager/Stars"},
+                                        {"selectedBGM", "#SkinsManager/NyanMusic"}}));
+    GameManager& manager = StartManager();
+    EXPECT_EQ(manager.playerSkin, "Diz");
+    EXPECT_EQ(manager.playerTrail, "Stars");
+    EXPECT_EQ(manager.playerBGM, "NyanMusic");
+}
+
+TEST_F(GameManagerNeighboursTest, WithoutTheChooserTheNamesAreLeftAlone) {
+    game.Spawn(Chooser("Chooser", {{"selectedDiz", "#Chooser/Diz"}}));  // not named SkinsManager
+    game.Spawn(Chooser("SkinsManager", {}));                             // named so, nothing selected
+    GameManager& manager = StartManager();
+    EXPECT_EQ(manager.playerSkin, "");
+    EXPECT_EQ(manager.playerTrail, "");
+    EXPECT_EQ(manager.playerBGM, "");
+}
+
+TEST_F(GameManagerNeighboursTest, AStartedGatewayIsAskedForACloudLoadOnce) {
+    auto& gateway = *game.Spawn({{"name", "PlayGames"}, {"components", {{{"type", "PlayGamesScript"}}}}})
+                         .GetComponent<GatewayStandIn>();
+    StartManager();
+    game.Step(5);
+    EXPECT_EQ(gateway.loads, 1);
+}
+
+}  // namespace
