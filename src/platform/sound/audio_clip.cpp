@@ -3,6 +3,7 @@
 #include "platform/core/log.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/data/load_error.hpp"
+#include "platform/sound/audio_clip_reader.hpp"
 
 #include <sndfile.h>
 
@@ -38,17 +39,14 @@ std::shared_ptr<AudioClip> AudioClip::Open(const std::filesystem::path& file, st
 }
 
 std::vector<std::int16_t> AudioClip::Decode() const {
-    SF_INFO info{};
-    SNDFILE* sound = sf_open(file.string().c_str(), SFM_READ, &info);
-    if (!sound || info.channels != channelCount) {
-        if (sound) sf_close(sound);
+    AudioClipReader reader(*this);
+    if (!reader.Ok()) {
         Log::Error("Audio: cannot decode " + assetPath);
         return {};
     }
-    std::vector<std::int16_t> pcm(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    const sf_count_t read = sf_readf_short(sound, pcm.data(), info.frames);
-    sf_close(sound);
-    pcm.resize(static_cast<std::size_t>(read > 0 ? read : 0) * static_cast<std::size_t>(info.channels));
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(frameCount) * static_cast<std::size_t>(channelCount));
+    const std::int64_t read = reader.Read(pcm.data(), frameCount);
+    pcm.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(channelCount));
     return pcm;
 }
 

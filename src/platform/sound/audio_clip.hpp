@@ -11,8 +11,8 @@ namespace platform {
 class Assets;
 
 // A sound file of the assets folder (Ogg Vorbis or WAV, mono or stereo). Loading reads only the
-// file's header, so that a scene naming every sound of the game opens fast; the samples are decoded
-// when a sound device first needs them, and that device keeps them.
+// file's header, so that a scene naming every sound of the game opens fast. A device decodes a short
+// clip whole at its first play and keeps it; a long one (music) it decodes a little ahead of playback.
 class AudioClip {
 public:
     // Throws LoadError naming the file when it is missing, not a sound, or has more than two channels.

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/sound/audio_clip.hpp"
+#include "platform/sound/openal_stream.hpp"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -78,6 +79,7 @@ OpenAlBackend::OpenAlBackend(Kind kind, std::unique_ptr<Handles> handles) : kind
 
 OpenAlBackend::~OpenAlBackend() {
     MakeCurrent();
+    streams.clear();
     for (unsigned source : sources)
         if (source) alDeleteSources(1, &source);
     for (auto& [serial, buffer] : buffers) alDeleteBuffers(1, &buffer);
@@ -109,7 +111,12 @@ int OpenAlBackend::CreateVoice() {
         return static_cast<int>(slot - sources.begin());
     }
     sources.push_back(source);
+    streams.emplace_back();
     return static_cast<int>(sources.size() - 1);
+}
+
+OpenAlStream* OpenAlBackend::Stream(int voice) const {
+    return Source(voice) ? streams[static_cast<std::size_t>(voice)].get() : nullptr;
 }
 
 unsigned OpenAlBackend::Source(int voice) const {
@@ -121,6 +128,7 @@ void OpenAlBackend::DestroyVoice(int voice) {
     ALuint source = Source(voice);
     if (!source) return;
     MakeCurrent();
+    streams[static_cast<std::size_t>(voice)].reset();
     alSourceStop(source);
     alDeleteSources(1, &source);
     sources[static_cast<std::size_t>(voice)] = 0;
@@ -150,6 +158,18 @@ void OpenAlBackend::Play(int voice, const AudioClip& clip, const VoiceSettings& 
     ALuint source = Source(voice);
     if (!source) return;
     MakeCurrent();
+    auto& stream = streams[static_cast<std::size_t>(voice)];
+    if (clip.length() > kStreamLongerThan) {
+        if (!stream) {
+            alSourceStop(source);
+            alSourcei(source, AL_BUFFER, 0);
+            stream = std::make_unique<OpenAlStream>(source);
+        }
+        Configure(voice, settings);
+        if (!stream->Start(clip, settings.loop)) Log::Error("Audio: cannot decode " + clip.AssetPath());
+        return;
+    }
+    stream.reset();
     alSourceStop(source);
     const ALuint buffer = BufferFor(clip);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
@@ -158,10 +178,13 @@ void OpenAlBackend::Play(int voice, const AudioClip& clip, const VoiceSettings& 
 }
 
 void OpenAlBackend::Stop(int voice) {
-    if (ALuint source = Source(voice)) {
-        MakeCurrent();
+    ALuint source = Source(voice);
+    if (!source) return;
+    MakeCurrent();
+    if (OpenAlStream* stream = Stream(voice))
+        stream->Stop();
+    else
         alSourceStop(source);
-    }
 }
 
 void OpenAlBackend::Configure(int voice, const VoiceSettings& settings) {
@@ -171,13 +194,17 @@ void OpenAlBackend::Configure(int voice, const VoiceSettings& settings) {
     alSourcef(source, AL_GAIN, std::max(settings.gain, 0.0f));
     // OpenAL takes no pitch of zero or below.
     alSourcef(source, AL_PITCH, std::max(settings.pitch, 0.001f));
-    alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+    OpenAlStream* stream = Stream(voice);
+    if (stream) stream->SetLoop(settings.loop);
+    // A stream loops by reading its file again; the source itself must run through its queue.
+    alSourcei(source, AL_LOOPING, settings.loop && !stream ? AL_TRUE : AL_FALSE);
 }
 
 bool OpenAlBackend::IsPlaying(int voice) const {
     ALuint source = Source(voice);
     if (!source) return false;
     MakeCurrent();
+    if (const OpenAlStream* stream = Stream(voice)) return stream->Active();
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
@@ -187,24 +214,33 @@ float OpenAlBackend::Position(int voice) const {
     ALuint source = Source(voice);
     if (!source) return 0;
     MakeCurrent();
+    if (const OpenAlStream* stream = Stream(voice)) return stream->Position();
     ALfloat seconds = 0;
     alGetSourcef(source, AL_SEC_OFFSET, &seconds);
     return seconds;
 }
 
+void OpenAlBackend::ServiceStreams() {
+    for (auto& stream : streams)
+        if (stream) stream->Service();
+}
+
+// Streams are topped up between slices of mixing, so that however long a frame was they never run dry.
 void OpenAlBackend::Advance(double seconds) {
-    if (kind != Kind::Loopback || seconds <= 0) return;
     MakeCurrent();
+    if (kind != Kind::Loopback || seconds <= 0) return ServiceStreams();
     pendingFrames += seconds * kLoopbackRate;
     auto frames = static_cast<std::int64_t>(pendingFrames);
     pendingFrames -= static_cast<double>(frames);
     mixBuffer.resize(kMixSlice * 2);
     while (frames > 0) {
+        ServiceStreams();
         const int slice = static_cast<int>(std::min<std::int64_t>(frames, kMixSlice));
         al->renderSamples(al->device, mixBuffer.data(), slice);
         frames -= slice;
         mixedFrames += slice;
     }
+    ServiceStreams();
 }
 
 }  // namespace platform

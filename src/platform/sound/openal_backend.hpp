@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class OpenAlStream;
+
 // Voices on an OpenAL Soft device: either the system's sound output, which mixes in real time on
 // its own thread, or a loopback device, which needs no sound card and mixes only when Advance asks,
 // so that voices stop exactly when the frame time given has covered their clip.
@@ -17,6 +19,8 @@ class OpenAlBackend : public AudioBackend {
 public:
     enum class Kind { System, Loopback };
     static constexpr int kLoopbackRate = 44100;
+    // Longer clips (music) are streamed: see OpenAlStream.
+    static constexpr float kStreamLongerThan = 4.0f;
 
     // Null, with the reason in `why`, when the device cannot be opened.
     static std::unique_ptr<OpenAlBackend> Open(Kind kind, std::string& why);
@@ -42,10 +46,13 @@ private:
     void MakeCurrent() const;
     unsigned BufferFor(const AudioClip& clip);
     unsigned Source(int voice) const;
+    OpenAlStream* Stream(int voice) const;
+    void ServiceStreams();
 
     Kind kind;
     std::unique_ptr<Handles> al;
     std::vector<unsigned> sources;        // by voice; 0 where free
+    std::vector<std::unique_ptr<OpenAlStream>> streams;  // by voice; set while it plays a long clip
     std::map<std::uint64_t, unsigned> buffers;  // by clip serial
     std::vector<std::int16_t> mixBuffer;
     double pendingFrames = 0;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,7 @@ fs::path SoundFolder() {
     fs::create_directories(dir);
     WriteWav(dir / "quarter.wav", 1, 22050, 0.25);
     WriteWav(dir / "half.wav", 2, 44100, 0.5);
+    WriteWav(dir / "music.wav", 1, 22050, 5.0);  // long enough to be streamed
     std::ofstream(dir / "not_a_sound.wav") << "hello";
     std::ofstream(dir / "music.json") << R"({"name": "Music", "volume": 0.5})";
     return dir;
@@ -180,6 +182,49 @@ TEST_P(AudioSourceOn, PlayOnAwakeStartsWhenShownAndHidingStops) {
     EXPECT_FALSE(awake->GetComponent<AudioSource>()->isPlaying());
     awake->SetActive(true);
     EXPECT_TRUE(awake->GetComponent<AudioSource>()->isPlaying());
+}
+
+TEST_P(AudioSourceOn, LongMusicPlaysToItsEndAndRestarts) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("music.wav");
+    s.Play();
+    w.Run(3.0f);
+    EXPECT_NEAR(s.time(), 3.0f, 0.02f);
+    s.Play();
+    EXPECT_NEAR(s.time(), 0.0f, 0.01f);
+    w.Run(4.9f);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 4.9f, 0.02f);
+    w.Run(0.2f);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_P(AudioSourceOn, LongMusicLoopsAcrossItsEndAndStops) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("music.wav");
+    s.loop = true;
+    s.Play();
+    for (float at : {4.0f, 6.5f, 11.0f}) {
+        w.Run(at - (at == 4.0f ? 0.0f : at == 6.5f ? 4.0f : 6.5f));
+        EXPECT_TRUE(s.isPlaying()) << at;
+        EXPECT_NEAR(s.time(), std::fmod(at, 5.0f), 0.02f) << at;
+    }
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+    w.Run(0.5f);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(s.time(), 0.0f);
+}
+
+TEST_P(AudioSourceOn, ALongFrameDoesNotStarveTheMusic) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("music.wav");
+    s.Play();
+    w.world.Frame(2.5f);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 2.5f, 0.02f);
+    w.world.Frame(2.6f);
+    EXPECT_FALSE(s.isPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, AudioSourceOn, testing::Values(AudioOutput::Loopback, AudioOutput::Silent),
