@@ -4,6 +4,7 @@
 #include "platform/core/vec2.hpp"
 #include "platform/render/pixel_buffer.hpp"
 #include "platform/render/texture_id.hpp"
+#include "platform/render/texture_region.hpp"
 
 #include <filesystem>
 #include <span>
@@ -34,10 +35,11 @@ public:
     virtual float PixelsPerPoint() const = 0;
 
     virtual void BeginFrame(Color clear) = 0;
-    // A texture of the sprite for drawing it `drawnPixels` pixels on its longer side. SVG is rasterised
+    // The sprite's picture for drawing it `drawnPixels` pixels on its longer side. SVG is rasterised
     // at a size bucket near that, cached, so it stays sharp without rasterising every frame; PNG once.
-    // kNoTexture when the picture cannot be decoded (logged once).
-    virtual TextureId SpriteTexture(const Sprite& sprite, float drawnPixels) = 0;
+    // Small pictures share textures, so that many sprites go in one draw call. No texture when the
+    // picture cannot be decoded (logged once).
+    virtual TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels) = 0;
     // Triangles (three indices each) with straight alpha blending; kNoTexture fills with the colours.
     virtual void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
     // The picture drawn since BeginFrame. Call it before Present: afterwards the buffer is undefined.

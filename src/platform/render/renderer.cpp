@@ -15,6 +15,13 @@
 
 namespace platform {
 
+namespace {
+// Texture coordinates of the corners in DrawQuad::Corner order.
+std::array<Vec2, 4> Corners(const UvRect& uv) {
+    return {Vec2{uv.u0, uv.v0}, Vec2{uv.u1, uv.v0}, Vec2{uv.u1, uv.v1}, Vec2{uv.u0, uv.v1}};
+}
+}  // namespace
+
 Renderer::Renderer(World& world, RenderBackend& backend) : world(world), backend(backend) {
     RefreshScreen();
     world.AddHook(*this);
@@ -104,17 +111,18 @@ void Renderer::WorldPass() {
         batch.Clear();
         renderable->CollectWorld(batch);
         for (const WorldQuad& quad : batch.Quads()) {
-            TextureId texture = quad.sprite ? backend.SpriteTexture(*quad.sprite, quad.longestSide * pixelsPerUnit)
-                                            : kNoTexture;
-            if (quad.sprite && texture == kNoTexture) continue;
-            const Vec2 uv[4] = {{quad.uv.u0, quad.uv.v0}, {quad.uv.u1, quad.uv.v0}, {quad.uv.u1, quad.uv.v1},
-                                {quad.uv.u0, quad.uv.v1}};
+            TextureRegion region;
+            if (quad.sprite) {
+                region = backend.SpriteTexture(*quad.sprite, quad.longestSide * pixelsPerUnit);
+                if (region.texture == kNoTexture) continue;
+            }
+            const std::array<Vec2, 4> uv = Corners(quad.uv);
             std::array<Vertex, 4> corners;
             for (int i = 0; i < 4; ++i) {
                 Vec3 ndc = clip.TransformPoint(Vec3(quad.corners[i]));
-                corners[i] = {{(ndc.x + 1) * 0.5f * w, (1 - ndc.y) * 0.5f * h}, quad.colors[i], uv[i]};
+                corners[i] = {{(ndc.x + 1) * 0.5f * w, (1 - ndc.y) * 0.5f * h}, quad.colors[i], region.Map(uv[i])};
             }
-            Queue(texture, corners);
+            Queue(region.texture, corners);
         }
     }
     Flush();
@@ -128,40 +136,43 @@ void Renderer::DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list)
     // A source may remove itself while collecting: walk a copy.
     std::vector<DrawSource*> asking = sources;
     for (DrawSource* source : asking) source->CollectDraws(list);
-    std::stable_sort(list.quads.begin(), list.quads.end(),
-                     [](const DrawQuad& a, const DrawQuad& b) { return a.sortOrder < b.sortOrder; });
-    for (const DrawQuad& quad : list.quads) QueueScreenQuad(quad);
+    // Sorting positions rather than the quads themselves: a quad is large and holds a shared texture.
+    order.resize(list.quads.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&list](std::size_t a, std::size_t b) {
+        return list.quads[a].sortOrder < list.quads[b].sortOrder;
+    });
+    for (std::size_t i : order) QueueScreenQuad(list.quads[i]);
     Flush();
     list.Clear();
 }
 
 void Renderer::QueueScreenQuad(const DrawQuad& quad) {
-    TextureId texture = kNoTexture;
+    TextureRegion region;
     Vec2 drawn{std::abs(quad.size.x * quad.scale.x), std::abs(quad.size.y * quad.scale.y)};
     if (auto* sprite = std::get_if<std::shared_ptr<const Sprite>>(&quad.texture)) {
         if (!*sprite) return;
-        texture = backend.SpriteTexture(**sprite, std::max(drawn.x, drawn.y));
-        if (texture == kNoTexture) return;
+        region = backend.SpriteTexture(**sprite, std::max(drawn.x, drawn.y));
+        if (region.texture == kNoTexture) return;
     } else if (auto* run = std::get_if<std::shared_ptr<const TextRun>>(&quad.texture)) {
         if (!*run || (*run)->texture == kNoTexture) return;
-        texture = (*run)->texture;
+        region.texture = (*run)->texture;
     }
     const Vec2 pivot{quad.position.x + quad.size.x * quad.pivot.x, quad.position.y + quad.size.y * quad.pivot.y};
     const Vec2 rect[4] = {quad.position,
                           {quad.position.x + quad.size.x, quad.position.y},
                           quad.position + quad.size,
                           {quad.position.x, quad.position.y + quad.size.y}};
-    const Vec2 uv[4] = {{quad.uv.u0, quad.uv.v0}, {quad.uv.u1, quad.uv.v0}, {quad.uv.u1, quad.uv.v1},
-                        {quad.uv.u0, quad.uv.v1}};
+    const std::array<Vec2, 4> uv = Corners(quad.uv);
     // y grows downwards here, so a counter-clockwise turn on screen is a negative angle.
     float rad = -quad.rotation * std::numbers::pi_v<float> / 180.0f;
     float c = std::cos(rad), s = std::sin(rad);
     std::array<Vertex, 4> corners;
     for (int i = 0; i < 4; ++i) {
         Vec2 d{(rect[i].x - pivot.x) * quad.scale.x, (rect[i].y - pivot.y) * quad.scale.y};
-        corners[i] = {{pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c}, quad.colors[i], uv[i]};
+        corners[i] = {{pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c}, quad.colors[i], region.Map(uv[i])};
     }
-    Queue(texture, corners);
+    Queue(region.texture, corners);
 }
 
 }  // namespace platform

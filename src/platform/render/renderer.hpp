@@ -90,6 +90,7 @@ private:
     Stats stats;
     std::vector<Vertex> vertices;
     std::vector<int> indices;
+    std::vector<std::size_t> order;
     TextureId pendingTexture = kNoTexture;
 };
 

@@ -78,7 +78,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
     SDL_RenderClear(renderer);
 }
 
-TextureId SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPixels) {
+TextureRegion SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPixels) {
     return textures->SpriteTexture(sprite, drawnPixels);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -16,6 +17,8 @@ namespace {
 constexpr int kStepsPerOctave = 4;
 constexpr float kMinRasterPixels = 4;
 constexpr float kMaxRasterPixels = 4096;
+// Edge pixels repeated around each atlas picture, so filtering never reads a neighbour.
+constexpr int kPadding = 2;
 // A raster not drawn for this many frames is dropped; the sweep runs every kSweepEvery frames.
 constexpr std::uint64_t kUnusedFrames = 300;
 constexpr std::uint64_t kSweepEvery = 60;
@@ -33,7 +36,31 @@ SDL_Surface* Decode(const Sprite& sprite, int longestPixels) {
     SDL_RWclose(rw);
     return surface;
 }
+
+// The picture in ARGB8888 with its edge pixels repeated kPadding times on every side.
+SDL_Surface* Padded(SDL_Surface* picture) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return nullptr;
+    const int w = src->w, h = src->h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w + 2 * kPadding, h + 2 * kPadding, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        for (int y = 0; y < out->h; ++y) {
+            int sy = std::clamp(y - kPadding, 0, h - 1);
+            auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+            for (int x = 0; x < out->w; ++x) to[x] = from[std::clamp(x - kPadding, 0, w - 1)];
+        }
+    }
+    SDL_FreeSurface(src);
+    return out;
+}
 }  // namespace
+
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : renderer(renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+        atlasSize = std::min({atlasSize, info.max_texture_width, info.max_texture_height});
+}
 
 SdlTextureCache::~SdlTextureCache() {
     for (auto& [id, texture] : textures) SDL_DestroyTexture(texture);
@@ -74,25 +101,76 @@ int SdlTextureCache::BucketPixels(float drawnPixels) {
     return static_cast<int>(std::ceil(std::exp2(step / kStepsPerOctave) - 1e-3f));
 }
 
-TextureId SdlTextureCache::SpriteTexture(const Sprite& sprite, float drawnPixels) {
+TextureRegion SdlTextureCache::SpriteTexture(const Sprite& sprite, float drawnPixels) {
     int bucket = sprite.format() == Sprite::Format::Svg ? BucketPixels(drawnPixels) : 0;
-    auto key = std::make_pair(sprite.Id(), bucket);
+    Key key{sprite.Id(), bucket};
     auto it = sprites.find(key);
-    if (it == sprites.end()) it = sprites.emplace(key, SpriteEntry{MakeSpriteTexture(sprite, bucket), 0}).first;
+    if (it == sprites.end()) it = sprites.emplace(key, MakeSpriteEntry(sprite, bucket)).first;
     it->second.lastUsed = frame;
-    return it->second.id;
+    return it->second.region;
 }
 
-TextureId SdlTextureCache::MakeSpriteTexture(const Sprite& sprite, int longestPixels) {
+SdlTextureCache::SpriteEntry SdlTextureCache::MakeSpriteEntry(const Sprite& sprite, int longestPixels) {
     ++rasters;
     SDL_Surface* surface = Decode(sprite, longestPixels);
     if (!surface) {
         Log::Error("Sprite " + sprite.AssetPath() + ": cannot decode the picture: " + IMG_GetError());
-        return kNoTexture;
+        return {};
     }
-    TextureId id = AddSurface(surface);
+    SpriteEntry entry;
+    if (std::max(surface->w, surface->h) <= kAtlasMaxPicture) entry = PutInAtlas(surface);
+    if (entry.region.texture == kNoTexture) entry.region.texture = AddSurface(surface);
     SDL_FreeSurface(surface);
-    return id;
+    return entry;
+}
+
+SdlTextureCache::SpriteEntry SdlTextureCache::PutInAtlas(SDL_Surface* picture) {
+    SDL_Surface* padded = Padded(picture);
+    if (!padded) return {};
+    ShelfPacker::Spot spot{};
+    int page = PageWithRoom(padded->w, padded->h, spot);
+    SpriteEntry entry;
+    SDL_Rect rect{spot.x, spot.y, padded->w, padded->h};
+    if (page >= 0 && SDL_UpdateTexture(Get(pages[page].texture), &rect, padded->pixels, padded->pitch) == 0) {
+        const float size = static_cast<float>(atlasSize);
+        entry.page = page;
+        entry.region.texture = pages[page].texture;
+        entry.region.uv = {static_cast<float>(spot.x + kPadding) / size, static_cast<float>(spot.y + kPadding) / size,
+                           static_cast<float>(spot.x + kPadding + picture->w) / size,
+                           static_cast<float>(spot.y + kPadding + picture->h) / size};
+        ++pages[page].live;
+    }
+    SDL_FreeSurface(padded);
+    return entry;
+}
+
+// A page with room for a w x h picture: an existing one or a new one; -1 when every page is taken
+// (the picture then gets a texture of its own). Pages are emptied only when none of their pictures is
+// in use any more, never in the middle of a frame whose draws may still read them.
+int SdlTextureCache::PageWithRoom(int w, int h, ShelfPacker::Spot& spot) {
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (auto s = pages[i].packer.Place(w, h)) {
+            spot = *s;
+            return static_cast<int>(i);
+        }
+    if (pages.size() >= kMaxAtlasPages) return -1;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasSize, atlasSize);
+    if (!texture) return -1;
+    pages.push_back({Add(texture), ShelfPacker(atlasSize, atlasSize), 0});
+    auto s = pages.back().packer.Place(w, h);
+    if (!s) return -1;
+    spot = *s;
+    return static_cast<int>(pages.size()) - 1;
+}
+
+void SdlTextureCache::DropEntry(const SpriteEntry& entry) {
+    if (entry.page < 0) {
+        Remove(entry.region.texture);
+        return;
+    }
+    Page& page = pages[entry.page];
+    if (--page.live == 0) page.packer.Reset();
 }
 
 void SdlTextureCache::NextFrame() {
@@ -101,11 +179,11 @@ void SdlTextureCache::NextFrame() {
     for (auto it = sprites.begin(); it != sprites.end();) {
         SpriteEntry& e = it->second;
         // Failed decodes stay, so that a broken picture is reported once.
-        if (e.id == kNoTexture || e.lastUsed + kUnusedFrames > frame) {
+        if (e.region.texture == kNoTexture || e.lastUsed + kUnusedFrames > frame) {
             ++it;
             continue;
         }
-        Remove(e.id);
+        DropEntry(e);
         it = sprites.erase(it);
     }
 }

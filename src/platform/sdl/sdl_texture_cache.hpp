@@ -1,11 +1,13 @@
 #pragma once
 
-#include "platform/render/texture_id.hpp"
+#include "platform/render/texture_region.hpp"
+#include "platform/sdl/shelf_packer.hpp"
 
 #include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -15,11 +17,16 @@ namespace platform {
 
 class Sprite;
 
-// The renderer's textures by id, and the sprite rasters keyed by sprite and size bucket. Sprite
-// rasters nobody drew for a while are dropped; they are made again if drawn again.
+// The renderer's textures by id, and the sprite rasters keyed by sprite and size bucket. Small rasters
+// share atlas pages, so that a screen of sprites is a few draw calls; large ones (backgrounds) get a
+// texture each. Rasters nobody drew for a while are dropped; they are made again if drawn again.
 class SdlTextureCache {
 public:
-    explicit SdlTextureCache(SDL_Renderer* renderer) : renderer(renderer) {}
+    static constexpr int kAtlasSize = 2048;
+    static constexpr int kAtlasMaxPicture = 256;  // longer side, in pixels
+    static constexpr int kMaxAtlasPages = 4;
+
+    explicit SdlTextureCache(SDL_Renderer* renderer);
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
@@ -31,7 +38,7 @@ public:
     void Remove(TextureId id);
     SDL_Texture* Get(TextureId id) const;
 
-    TextureId SpriteTexture(const Sprite& sprite, float drawnPixels);
+    TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels);
     // The raster size, on the longer side, used for an SVG drawn `drawnPixels` pixels long: a few
     // steps per octave, never below the drawn size, so a sprite stays sharp while it grows and shrinks.
     static int BucketPixels(float drawnPixels);
@@ -41,17 +48,30 @@ public:
     std::size_t Count() const { return textures.size(); }
     // How many sprite rasters were made so far (SVG rasterisations and PNG decodes).
     std::uint64_t RasterCount() const { return rasters; }
+    int AtlasPages() const { return static_cast<int>(pages.size()); }
 
 private:
+    using Key = std::pair<std::uint64_t, int>;
     struct SpriteEntry {
-        TextureId id = kNoTexture;  // kNoTexture: the picture could not be decoded
+        TextureRegion region;  // no texture: the picture could not be decoded
+        int page = -1;         // the atlas page, or -1 for a texture of its own
         std::uint64_t lastUsed = 0;
     };
-    TextureId MakeSpriteTexture(const Sprite& sprite, int longestPixels);
+    struct Page {
+        TextureId texture;
+        ShelfPacker packer;
+        int live = 0;
+    };
+    SpriteEntry MakeSpriteEntry(const Sprite& sprite, int longestPixels);
+    SpriteEntry PutInAtlas(SDL_Surface* picture);
+    int PageWithRoom(int w, int h, ShelfPacker::Spot& spot);
+    void DropEntry(const SpriteEntry& entry);
 
     SDL_Renderer* renderer;
+    int atlasSize = kAtlasSize;
     std::unordered_map<TextureId, SDL_Texture*> textures;
-    std::map<std::pair<std::uint64_t, int>, SpriteEntry> sprites;
+    std::map<Key, SpriteEntry> sprites;
+    std::vector<Page> pages;
     TextureId nextId = 1;
     std::uint64_t frame = 0;
     std::uint64_t rasters = 0;

@@ -32,9 +32,11 @@ public:
     int OutputHeight() const override { return height; }
     float PixelsPerPoint() const override { return 1; }
     void BeginFrame(Color) override { calls.clear(); }
-    TextureId SpriteTexture(const Sprite& sprite, float drawnPixels) override {
+    // Each sprite's picture is the right half of its own texture, so tests see the mapping of quad
+    // texture coordinates into the region.
+    TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels) override {
         spriteRequests.push_back(drawnPixels);
-        return static_cast<TextureId>(sprite.Id());
+        return {static_cast<TextureId>(sprite.Id()), {0.5f, 0, 1, 1}};
     }
     void DrawTriangles(TextureId texture, std::span<const Vertex> v, std::span<const int> i) override {
         calls.push_back({texture, {v.begin(), v.end()}, {i.begin(), i.end()}});

@@ -81,10 +81,11 @@ TEST_F(RendererTest, MirroredProjectionMirrorsAboutTheCameraCentreWithTheTexture
     world.Frame(0.02f);
     auto quads = backend.Quads();
     ASSERT_EQ(quads.size(), 1u);
-    // View x 0..1 becomes -1..0: pixels 170..270; the texture's left edge (u = 0) is now on the right.
+    // View x 0..1 becomes -1..0: pixels 170..270; the picture's left edge (u = 0.5 in its texture region)
+    // is now on the right.
     EXPECT_NEAR(quads[0].corners[0].position.x, 270, 1e-3f);
     EXPECT_NEAR(quads[0].corners[1].position.x, 170, 1e-3f);
-    EXPECT_EQ(quads[0].corners[0].uv.x, 0);
+    EXPECT_EQ(quads[0].corners[0].uv.x, 0.5f);
     EXPECT_EQ(quads[0].corners[1].uv.x, 1);
 }
 

@@ -105,6 +105,28 @@ TEST_P(SpritePixels, SvgIsRasterisedAtTheDrawnSizeSoEdgesStaySharp) {
     EXPECT_EQ(backend.Textures().RasterCount(), rasters + 1) << "twice the size, one new raster";
 }
 
+TEST_P(SpritePixels, SmallSpritesShareATextureAndKeepTheirOwnPictures) {
+    // Three one-colour squares, 50 pixels on screen, side by side at x = -1, 0, 1: one draw call from
+    // the shared texture, and each shows its own colour right up to its edges.
+    const char* fills[] = {"#ff0000", "#00ff00", "#0000ff"};
+    const Color colours[] = {kRed, {0, 1, 0, 1}, kBlue};
+    for (int i = 0; i < 3; ++i) {
+        auto sprite = Sprite::FromBytes(testing::SolidSvg(50, 50, fills[i]), std::string("sprites/") + fills[i]);
+        AddSprite(sprite, {static_cast<float>(i - 1), 0, 0});
+    }
+    PixelBuffer pixels = DrawFrame();
+    EXPECT_EQ(renderer.LastFrameStats().drawCalls, 1);
+    for (int i = 0; i < 3; ++i) {
+        int left = 270 + 100 * (i - 1) - 25;  // each square spans 50 pixels around its centre
+        for (int x : {left + 1, left + 25, left + 48})
+            for (int y : {456, 480, 503})
+                EXPECT_TRUE(Near(pixels.ColorAt(x, y), colours[i])) << i << " at " << x << "," << y << ": "
+                                                                     << Describe(pixels.ColorAt(x, y));
+        EXPECT_TRUE(Near(pixels.ColorAt(left - 2, 480), kBackground));
+        EXPECT_TRUE(Near(pixels.ColorAt(left + 52, 480), kBackground));
+    }
+}
+
 TEST_P(SpritePixels, PicturesLargerThanTheScreenMapWithoutASeam) {
     // Dark on the left to light on the right, the same on every row; drawn 1000x1200 pixels so that it
     // reaches off every edge, and mirrored, so that it is drawn as two triangles rather than a rectangle
