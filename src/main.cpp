@@ -1,8 +1,10 @@
 // Swerve: hands the command line and the game's component types over to the platform's runner.
 #include "audio/register_audio.hpp"
 #include "flow/register_flow.hpp"
+#include "gameplay/register_gameplay.hpp"
 #include "platform/app/app.hpp"
 #include "platform/data/registry.hpp"
+#include "scenery/register_scenery.hpp"
 
 namespace {
 
@@ -11,6 +13,8 @@ namespace {
 void RegisterGame(platform::Registry& registry) {
     game::RegisterFlow(registry);
     game::RegisterAudio(registry);
+    game::RegisterGameplay(registry);
+    game::RegisterScenery(registry);
 }
 
 }  // namespace

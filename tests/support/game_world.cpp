@@ -2,6 +2,7 @@
 
 #include "audio/register_audio.hpp"
 #include "flow/register_flow.hpp"
+#include "gameplay/register_gameplay.hpp"
 #include "platform/animation/register_animation.hpp"
 #include "platform/app/data_folder.hpp"
 #include "platform/app/platform_types.hpp"
@@ -18,6 +19,7 @@
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "platform/ui/widget_locator.hpp"
+#include "scenery/register_scenery.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,8 @@ void RegisterEverything(platform::Registry& registry) {
     // The game's subsystems, as in src/main.cpp.
     game::RegisterFlow(registry);
     game::RegisterAudio(registry);
+    game::RegisterGameplay(registry);
+    game::RegisterScenery(registry);
 }
 
 GameWorld::GameWorld() : GameWorld(Options{}) {}

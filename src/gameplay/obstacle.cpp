@@ -1,0 +1,44 @@
+#include "gameplay/obstacle.hpp"
+
+#include "audio/audio_manager.hpp"
+#include "gameplay/player.hpp"
+#include "gameplay/score.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/type_builder.hpp"
+#include "platform/device/device.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/store/preference_store.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace game {
+
+void Obstacle::Describe(platform::TypeBuilder<Obstacle>& t) {
+    t.Field("speed", &Obstacle::speed).Field("effect", &Obstacle::effect);
+}
+
+void Obstacle::Update(float dt) {
+    float d = speed * dt;
+    float r = transform().rotation() * std::numbers::pi_v<float> / 180.0f;
+    transform().Translate({-d * std::cos(r), -d * std::sin(r), 0});
+}
+
+void Obstacle::OnTriggerEnter(platform::Collider2D& other) {
+    if (other.gameObject().tag != "Player") return;
+    Player* player = other.gameObject().GetComponent<Player>();
+    if (!player) player = Player::Find(world());
+    if (!player) return;
+    player->health -= 1;
+    if (player->camAnim) player->camAnim->SetTrigger("shake");
+    world().GetOrAddService<platform::Device>().Vibrate();
+    if (Score::instance) Score::instance->consecutiveScore = 0;
+    AudioManager* audio = AudioManager::instance.get();
+    if (audio && platform::PreferenceStore::Of(world()).GetInt("musicOn", 0) != 0) audio->Play("Hit");
+    player->GetHit();
+    if (effect) world().Instantiate(*effect, transform().position(), 0);
+    world().Destroy(gameObject());
+}
+
+}  // namespace game

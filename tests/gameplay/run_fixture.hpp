@@ -1,0 +1,138 @@
+#pragma once
+
+// A small world for the run's components, built in code: a registry with the platform's and the game's
+// types, input, a memory-only preference store, a main camera and helpers to make the character and
+// pictures. Frames are 1/60 s and the seed is fixed.
+#include "audio/audio_manager.hpp"
+#include "gameplay/countdown.hpp"
+#include "gameplay/player.hpp"
+#include "gameplay/score.hpp"
+#include "gameplay/run_links.hpp"
+#include "gameplay/stay_inside.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/object_template.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/registry.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/box_collider2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/ui/text.hpp"
+#include "support/game_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game::testing {
+
+inline constexpr float kDt = 1.0f / 60.0f;
+
+// A blank picture `w` x `h` world units at scale 1.
+inline std::shared_ptr<platform::Sprite> BlankSprite(float w, float h) {
+    auto px = [](float units) { return std::to_string(static_cast<int>(units * platform::Sprite::kDefaultPixelsPerUnit)); };
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) +
+                      "\" viewBox=\"0 0 " + px(w) + " " + px(h) + "\"></svg>";
+    return platform::Sprite::FromBytes(svg, "blank.svg");
+}
+
+// Builds one bare object of a given name: stands in for obstacle layouts and effects.
+class MarkerTemplate : public platform::ObjectTemplate {
+public:
+    explicit MarkerTemplate(std::string name) : name(std::move(name)) {}
+    std::vector<std::unique_ptr<platform::GameObject>> Build(platform::World& world) const override {
+        std::vector<std::unique_ptr<platform::GameObject>> built;
+        built.push_back(std::make_unique<platform::GameObject>(world, name));
+        return built;
+    }
+    const std::string& Path() const override { return name; }
+
+private:
+    std::string name;
+};
+
+// A saved record and the calls a run makes on the record, the gateway and the ads, in order.
+struct RecordingLinks {
+    std::optional<int> highscore;
+    std::optional<int> extraLife;
+    std::vector<std::string> calls;
+
+    void Install(platform::World& world) {
+        auto& links = world.AddService<RunLinks>(world);
+        links.loadRecord = [this] { calls.push_back("load"); };
+        links.saveRecord = [this] { calls.push_back("save"); };
+        links.addScore = [this](int s) { calls.push_back("addScore " + std::to_string(s)); };
+        links.extraLife = [this] { return extraLife; };
+        links.setExtraLife = [this](int v) {
+            calls.push_back("extraLife " + std::to_string(v));
+            extraLife = v;
+        };
+        links.highscore = [this] { return highscore; };
+        links.setHighscore = [this](int v) {
+            calls.push_back("highscore " + std::to_string(v));
+            highscore = v;
+        };
+        links.showInterstitial = [this] { calls.push_back("interstitial"); };
+    }
+};
+
+class RunFixture : public ::testing::Test {
+protected:
+    platform::World world;
+    platform::Registry registry;
+    platform::Input* input = nullptr;
+    platform::Camera* camera = nullptr;
+
+    RunFixture() {
+        world.random.Seed(7);
+        testsupport::RegisterEverything(registry);
+        world.types = &registry;
+        input = &world.AddService<platform::Input>(world);
+        world.AddService<platform::PreferenceStore>(std::filesystem::path());
+        platform::GameObject& cam = world.CreateObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform.localPosition = {0, 0, -10};
+        camera = &cam.AddComponent<platform::Camera>();
+    }
+
+    // A sound catalogue with no entries: every Play and Stop leaves "Sound: <name> not found!" in the log.
+    AudioManager& MakeEmptyCatalogue() { return world.CreateObject("AudioManager").AddComponent<AudioManager>(); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Frame(kDt);
+    }
+
+    // The character as the stage builds it: tag "Player", a box area, a kinematic body, Player, StayInside.
+    Player& MakePlayer(platform::Vec3 at = {-2, 0, 0}) {
+        platform::GameObject& o = world.CreateObject("Player");
+        o.tag = "Player";
+        o.transform.localPosition = at;
+        auto& box = o.AddComponent<platform::BoxCollider2D>();
+        box.size = {1, 1};
+        o.AddComponent<platform::Rigidbody2D>().bodyType = platform::BodyType::Kinematic;
+        auto& player = o.AddComponent<Player>();
+        o.AddComponent<StayInside>();
+        return player;
+    }
+
+    platform::Text& MakeText(const std::string& name, bool shown = true) {
+        platform::GameObject& o = world.CreateObject(name);
+        o.SetActive(shown);
+        return o.AddComponent<platform::Text>();
+    }
+
+    // Screen pixels of a world point through the main camera.
+    platform::Vec2 ScreenOf(platform::Vec3 worldPoint) const {
+        platform::Vec3 s = camera->WorldToScreenPoint(worldPoint);
+        return {s.x, s.y};
+    }
+};
+
+}  // namespace game::testing
