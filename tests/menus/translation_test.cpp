@@ -1,0 +1,55 @@
+#include "menus/translation.hpp"
+
+#include "platform/data/assets.hpp"
+#include "platform/data/load_error.hpp"
+#include "support/game_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using game::Translation;
+
+TEST(TranslationTest, BothLanguagesLoadEveryText) {
+    testsupport::GameWorld game;
+    auto ptbr = game.assets().Load<Translation>("lang/ptbr.json");
+    auto enUS = game.assets().Load<Translation>("lang/enUS.json");
+    EXPECT_EQ(ptbr->Play, "Jogar");
+    EXPECT_EQ(enUS->Play, "Play");
+    for (const Translation* t : {ptbr.get(), enUS.get()})
+        for (const std::string* text : {&t->Play, &t->Options, &t->Skins, &t->Music, &t->SFX, &t->rewardAd,
+                                        &t->warning, &t->topScores, &t->replay})
+            EXPECT_FALSE(text->empty()) << t->AssetPath();
+    EXPECT_EQ(ptbr->AssetPath(), "lang/ptbr.json");
+}
+
+TEST(TranslationTest, AFileMissingATextOrWithAStrayOneIsRefused) {
+    const std::string all =
+        R"("Play": "a", "Options": "b", "Skins": "c", "Music": "d", "SFX": "e", "rewardAd": "f", "warning": "g", "topScores": "h")";
+    struct Case {
+        std::string text;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"{" + all + "}", "/replay"},                                  // missing
+        {"{" + all + R"(, "replay": 3})", "/replay"},                  // not a text
+        {"{" + all + R"(, "replay": "i", "Replay": "j"})", "/Replay"}, // unknown (letter case matters)
+        {"[]", "/"},
+        {"{", "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Translation::Parse(c.text, "lang/xx.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::LoadError& e) {
+            EXPECT_EQ(e.file, "lang/xx.json");
+            EXPECT_EQ(e.jsonPath, c.where) << e.what();
+        }
+    }
+    EXPECT_EQ(Translation::Parse("{" + all + R"(, "replay": "i"})", "lang/xx.json")->replay, "i");
+}
+
+}  // namespace
