@@ -55,6 +55,7 @@ TEST(SceneTransitionTest, TheMenuRunsOnDuringTheFadeAndTheStageLoadsAtTheClipsEn
     GameWorld game;
     OpenMenu(game);
     game.Press("Canvas/Play");
+    ASSERT_TRUE(Fader::instance) << "the scene changed before the fade";
     EXPECT_EQ(Fader::instance->animator->CurrentStateName(), "FadeOut");
     EXPECT_EQ(Fader::instance->levelToLoad, 1);
     const double pressed = game.world().time.time;
