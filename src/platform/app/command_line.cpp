@@ -53,6 +53,11 @@ bool IsLanguageTag(const std::string& tag) {
     return true;
 }
 
+bool InExistingFolder(const std::string& file) {
+    fs::path folder = fs::path(file).parent_path();
+    return folder.empty() || fs::is_directory(folder);
+}
+
 using Setter = std::function<void(AppOptions&, const std::string& flag, const std::string& value)>;
 
 struct Flag {
@@ -116,6 +121,7 @@ const std::map<std::string, Flag>& Flags() {
          }}},
         {"--screenshot", {true, true, [](AppOptions& o, auto& f, auto& v) {
              if (fs::path(v).extension() != ".png") Refuse(f, v, "a file name ending in .png");
+             if (!InExistingFolder(v)) Refuse(f, v, "a file in an existing folder");
              o.screenshots.push_back({v, std::nullopt});
          }}},
         {"--screenshot-at", {true, true, [](AppOptions& o, auto& f, auto& v) {

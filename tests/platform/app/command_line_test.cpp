@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{{"--lang", "portuguese!"}, "--lang portuguese!"},
                     Refused{{"--lang", "p"}, "--lang p"},
                     Refused{{"--screenshot", "shot.bmp"}, "ending in .png"},
+                    Refused{{"--screenshot", "/no/such/folder/shot.png"}, "a file in an existing folder"},
                     Refused{{"--screenshot-at", "5"}, "must follow a --screenshot"},
                     Refused{{"--screenshot", "a.png", "--screenshot-at", "5", "--screenshot-at", "6"},
                             "must follow a --screenshot"},
