@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadUsage{{"--seed"}, "--seed needs a value"},
                     // Only the assets' build list knows how many scenes there are.
                     BadUsage{{"--scene", "3"}, "--scene 3: expected a build index from 0 to 2"},
-                    BadUsage{{"--log", "/no/such/folder/log.txt"}, "--log /no/such/folder/log.txt"}));
+                    BadUsage{{"--log", "/no/such/folder/log.txt"}, "--log /no/such/folder/log.txt"},
+                    BadUsage{{"--trace", "/no/such/folder/t.jsonl"}, "--trace /no/such/folder/t.jsonl"}));
 
 TEST(Runner, HelpListsTheOptionsAndExitsZero) {
     TempFolder folder;

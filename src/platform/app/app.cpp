@@ -84,10 +84,9 @@ int Runner::Run() {
     } catch (const UsageError& e) {
         std::fprintf(stderr, "%s: %s\n", game.name.c_str(), e.what());
         return kExitBadUsage;
-    } catch (const LoadError& e) {
-        Log::Error(e.what());
-        return kExitError;
     } catch (const std::exception& e) {
+        // A data file that cannot be used (LoadError names the file, the JSON path and what was
+        // expected), or a window that cannot open: that one message, and the game stops.
         Log::Error(e.what());
         return kExitError;
     }
@@ -122,6 +121,10 @@ void Runner::BuildWorld() {
     // The build list is checked before a window opens, so a bad one or a bad --scene fails at once.
     RegisterBuildList();
     startScene = StartScene();
+    if (!options.trace.empty()) {
+        trace = std::make_unique<TraceWriter>(registry, options.trace);
+        if (!trace->IsOpen()) throw UsageError("--trace " + options.trace + ": cannot write this file");
+    }
 }
 
 void Runner::OpenHost() {
@@ -147,11 +150,6 @@ void Runner::OpenHost() {
     // A headless run mixes its sound on demand, frame by frame, so that it needs no sound card and a
     // clip ends in the same frame on every run.
     world->AddService<AudioDevice>(*world, options.headless ? AudioOutput::Loopback : AudioOutput::System);
-
-    if (!options.trace.empty()) {
-        trace = std::make_unique<TraceWriter>(registry, options.trace);
-        if (!trace->IsOpen()) throw UsageError("--trace " + options.trace + ": cannot write this file");
-    }
 }
 
 void Runner::RegisterBuildList() {
@@ -187,7 +185,8 @@ void Runner::Loop() {
     double lastClock = host->Seconds() - kNominalFrameTime;
     while (!Finished()) {
         world->Frame(NextFrameTime(lastClock));
-        // After the whole frame, whatever hooks services added on their own while it ran.
+        // Written here rather than by a hook, so that it follows every end-of-frame hook, also those
+        // that services add on their own while the game runs.
         if (trace) trace->Write(*world);
         SaveScreenshots(Finished());
         renderer->EndFrame();
