@@ -34,6 +34,7 @@ struct AppOptions {
     std::vector<ScreenshotRequest> screenshots;
 };
 
+// The frame time of headless runs without --dt, and of a window's first frame.
 inline constexpr float kNominalFrameTime = 1.0f / 60.0f;
 
 }  // namespace platform
