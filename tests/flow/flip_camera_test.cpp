@@ -76,13 +76,13 @@ TEST(FlipCameraTest, ASceneWithoutACameraIsLeftAlone) {
     EXPECT_EQ(Camera::main(game.world()), nullptr);
 }
 
-// The stage as drawn once its fade-in is over.
+// What the stage's camera shows once the fade-in is over; the interface is not mirrored.
 platform::PixelBuffer StagePicture(const char* orientation) {
     GameWorld game({.seed = 1, .dt = 1.0f / 60.0f, .language = "en", .display = true});
     game.store().SetString("orientation", orientation);
     game.LoadScene(1);
     game.StepSeconds(0.6f);
-    return game.Snapshot();
+    return game.Snapshot(true);
 }
 
 bool Near(const std::uint8_t* p, const std::uint8_t* q) {
@@ -113,10 +113,15 @@ TEST(FlipCameraTest, TheRightToLeftStageIsTheMirrorPictureOfTheLeftToRightOne) {
     ASSERT_EQ(left.width, right.width);
     ASSERT_EQ(left.height, right.height);
     const int pixels = left.width * left.height;
-    // The stage is not symmetric by itself, so the mirror shows.
-    EXPECT_GT(Differences(left, left, true), pixels / 100);
-    EXPECT_GT(Differences(left, right, false), pixels / 100);
-    EXPECT_LT(Differences(left, right, true), pixels / 1000);
+    const int unmirrored = Differences(left, right, false);
+    const int mirrored = Differences(left, right, true);
+    // The stage is not symmetric by itself, so a missing mirror shows.
+    EXPECT_GT(Differences(left, left, true), pixels / 20);
+    EXPECT_GT(unmirrored, pixels / 20);
+    // Sprites standing between pixels are rasterised a little differently when mirrored: their
+    // outlines may differ, nothing more.
+    EXPECT_LT(mirrored, pixels / 100);
+    EXPECT_LT(mirrored * 20, unmirrored) << mirrored << " of " << pixels << " pixels differ from the mirror";
 }
 
 }  // namespace

@@ -109,9 +109,13 @@ void GameWorld::Step(int frames) {
     }
 }
 
-platform::PixelBuffer GameWorld::Snapshot() {
+platform::PixelBuffer GameWorld::Snapshot(bool worldOnly) {
     if (!renderer) throw std::logic_error("GameWorld::Snapshot needs Options::display");
     worldPtr->Frame(options.dt);
+    if (worldOnly) {
+        renderer->BeginFrame();
+        renderer->WorldPass();
+    }
     platform::PixelBuffer pixels = renderer->ReadPixels();
     renderer->EndFrame();
     return pixels;

@@ -76,8 +76,9 @@ public:
     // Steps until the active scene is `buildIndex` or `maxFrames` have passed; true when it is.
     bool StepUntilScene(int buildIndex, int maxFrames = 600);
 
-    // One more frame, its picture read back before it is shown (needs Options::display).
-    platform::PixelBuffer Snapshot();
+    // One more frame, its picture read back before it is shown (needs Options::display). With
+    // worldOnly, what the main camera sees without the interface and overlays drawn over it.
+    platform::PixelBuffer Snapshot(bool worldOnly = false);
 
     // The shown object at that path ("Canvas/Play"); fails the test when there is none.
     platform::GameObject& Get(std::string_view path);
