@@ -159,15 +159,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             }
             auto it = Flags().find(flag);
             if (it == Flags().end()) throw Refusal("unknown option " + args[i] + " (see --help)");
-            const Flag& spec = it->second;
-            if (!spec.repeatable && !seen.insert(flag).second) throw Refusal(flag + " given twice");
-            if (spec.takesValue && !value) {
+            const Flag& flagInfo = it->second;
+            if (!flagInfo.repeatable && !seen.insert(flag).second) throw Refusal(flag + " given twice");
+            if (flagInfo.takesValue && !value) {
                 if (i + 1 >= args.size()) throw Refusal(flag + " needs a value (see --help)");
                 value = args[++i];
-            } else if (!spec.takesValue && value) {
+            } else if (!flagInfo.takesValue && value) {
                 throw Refusal(flag + " takes no value");
             }
-            spec.set(result.options, flag, value.value_or(""));
+            flagInfo.set(result.options, flag, value.value_or(""));
         }
         CheckTogether(result.options);
     } catch (const Refusal& r) {
