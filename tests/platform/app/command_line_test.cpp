@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -13,7 +15,7 @@ namespace fs = std::filesystem;
 CommandLine Parse(std::vector<std::string> args) { return CommandLine::Parse(args); }
 
 TEST(CommandLine, ReadsEveryOption) {
-    fs::path dir = fs::temp_directory_path() / "swerve_command_line_test";
+    fs::path dir = fs::temp_directory_path() / ("swerve_command_line_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "script.json") << "[]";
     std::string script = (dir / "script.json").string();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -119,7 +121,7 @@ TEST_F(TraceWriterTest, KeepsSurvivorsOfASceneLoad) {
 }
 
 TEST_F(TraceWriterTest, WritesOneParsableLinePerCall) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "swerve_trace_writer_test.jsonl";
+    std::filesystem::path file = std::filesystem::temp_directory_path() / ("swerve_trace_writer_test_" + std::to_string(::getpid()) + ".jsonl");
     {
         TraceWriter writer(registry, file.string());
         ASSERT_TRUE(writer.IsOpen());

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -300,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadScript>& info) { return info.param.name; });
 
 TEST(Input, ScriptFilesAreReadAndAMissingOneIsNamed) {
-    const std::filesystem::path dir = testing::TempDir() + "/input_script_test";
+    const std::filesystem::path dir = testing::TempDir() + "/input_script_test_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "two.json").string();
     {

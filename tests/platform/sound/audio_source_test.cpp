@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -49,8 +51,9 @@ void WriteWav(const fs::path& file, int channels, int rate, double seconds) {
         u16(static_cast<std::uint16_t>(static_cast<std::int16_t>((i / 20) % 2 ? 3000 : -3000)));
 }
 
+// One folder per process: the test runner runs several of these tests at once.
 fs::path SoundFolder() {
-    const fs::path dir = fs::path(testing::TempDir()) / "audio_source_test";
+    const fs::path dir = fs::path(testing::TempDir()) / ("audio_source_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     WriteWav(dir / "quarter.wav", 1, 22050, 0.25);
     WriteWav(dir / "half.wav", 2, 44100, 0.5);
