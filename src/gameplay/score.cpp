@@ -91,7 +91,7 @@ void Score::ShowMultiplier() {
         return;
     }
     multiplierText->gameObject().SetActive(true);
-    multiplierText->text = "X" + std::to_string(multiplier);
+    multiplierText->text = std::to_string(multiplier).insert(0, 1, 'X');
     if (platform::Text* tier = TierTextOf(multiplier)) {
         multiplierText->color = tier->color;
         multiplierText->gradient = tier->gradient;
