@@ -135,7 +135,9 @@ private:
         } else {
             game.input().PointerMove(0, {s.x, s.y});
         }
-        script["events"].push_back({{"frame", frame}, {"touch", kind}, {"x", s.x}, {"y", s.y}});
+        // As fractions of the screen, so that the script plays the same in a window of any size.
+        script["events"].push_back({{"frame", frame}, {"touch", kind}, {"x", s.x / camera->pixelWidth()},
+                                    {"y", s.y / camera->pixelHeight()}, {"relative", true}});
     }
 
     testsupport::GameWorld& game;

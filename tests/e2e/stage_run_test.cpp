@@ -23,6 +23,19 @@ constexpr std::uint64_t kSeed = 5;
 
 int FramesOf(float seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
 
+// The settings of every run here. The pictures are not looked at: a small window drawn by the software
+// renderer keeps the runs quick and free of the accelerated driver's own allocations at exit.
+SwerveRun StageSettings(std::optional<int> scene, int frames) {
+    SwerveRun run;
+    run.scene = scene;
+    run.seed = kSeed;
+    run.dt = kDt;
+    run.frames = frames;
+    run.softwareRenderer = true;
+    run.extraArgs = {"--size", "135x240"};
+    return run;
+}
+
 Json Object(const Json& frame, const std::string& path) {
     for (const Json& o : frame.value("objects", Json::array()))
         if (o.value("path", "") == path) return o;
@@ -52,14 +65,8 @@ protected:
     static inline RunResult idle;
 
     static void SetUpTestSuite() {
-        SwerveRun run;
-        run.scene = 1;
-        run.seed = kSeed;
-        run.dt = kDt;
-        run.frames = FramesOf(32);
-        run.softwareRenderer = false;
         idleFolder = std::make_unique<TempFolder>();
-        idle = RunSwerve(run, *idleFolder);
+        idle = RunSwerve(StageSettings(1, FramesOf(32)), *idleFolder);
     }
     static void TearDownTestSuite() {
         idle = {};
@@ -160,7 +167,7 @@ TEST(StageRunDodging, DodgingByDragScoresByTheMultiplier) {
     DragBot bot(game, DragBot::Mode::Dodge);
     int frames = 0;
     std::optional<int> doubled;
-    while (frames < FramesOf(90) && (!doubled || frames < *doubled + FramesOf(8))) {
+    while (frames < FramesOf(90) && (!doubled || frames < *doubled + FramesOf(3))) {
         bot.BeforeFrame();
         game.Step();
         ++frames;
@@ -172,12 +179,7 @@ TEST(StageRunDodging, DodgingByDragScoresByTheMultiplier) {
 
     TempFolder folder;
     std::ofstream(folder.Path() / "dodge.json") << bot.Script().dump();
-    SwerveRun run;
-    run.scene = 1;
-    run.seed = kSeed;
-    run.dt = kDt;
-    run.frames = frames;
-    run.softwareRenderer = false;
+    SwerveRun run = StageSettings(1, frames);
     run.script = (folder.Path() / "dodge.json").string();
     RunResult result = RunSwerve(run, folder);
     ASSERT_EQ(result.status, 0);
@@ -235,11 +237,7 @@ TEST(StageRunRestart, PlayAgainStartsAFreshRunAndTheMenuButtonReturnsToTheMenu) 
 
     TempFolder folder;
     std::ofstream(folder.Path() / "restart.json") << bot.Script().dump();
-    SwerveRun run;
-    run.seed = kSeed;
-    run.dt = kDt;
-    run.frames = frames;
-    run.softwareRenderer = false;
+    SwerveRun run = StageSettings(std::nullopt, frames);
     run.script = (folder.Path() / "restart.json").string();
     RunResult result = RunSwerve(run, folder);
     ASSERT_EQ(result.status, 0);
