@@ -107,6 +107,7 @@ void World::RunTimers() {
 
     std::vector<DelayedCall> due;
     std::erase_if(delayedCalls, [&](DelayedCall& call) {
+        if (!call.target) return true;
         if (call.due > now + kTimeTolerance || call.readyFrame > frame) return false;
         due.push_back(std::move(call));
         return true;
@@ -120,9 +121,12 @@ void World::RunTimers() {
     }
 
     std::vector<GameObject*> expired;
+    // Entries whose object or target is already gone are dropped at once, not kept until they fall due.
     std::erase_if(timedDestroys, [&](const TimedDestroy& d) {
+        GameObject* o = d.object.get();
+        if (!o) return true;
         if (d.due > now + kTimeTolerance) return false;
-        if (GameObject* o = d.object.get()) expired.push_back(o);
+        expired.push_back(o);
         return true;
     });
     for (GameObject* o : expired) Destroy(*o);
