@@ -86,8 +86,6 @@ void Component::StopAllRoutines() {
     routines.clear();
 }
 
-void Component::KillRoutines() { StopAllRoutines(); }
-
 int Component::RunningRoutines() const {
     return static_cast<int>(std::count_if(routines.begin(), routines.end(), [](const RoutineSlot& s) { return !s.cancelled; }));
 }

@@ -65,7 +65,6 @@ private:
     };
     void Schedule(RoutineSlot& slot) const;
     void ResumeDueRoutines(double now, std::uint64_t frame);
-    void KillRoutines();
 
     GameObject* owner = nullptr;
     bool created = false;
