@@ -37,7 +37,7 @@ protected:
 
     Registry registry;
     World world;
-    Assets& assets = world.AddService<Assets>(world, std::filesystem::path(__FILE__).parent_path() / "fixtures");
+    Assets& assets = world.AddService<Assets>(world, std::filesystem::path(SWERVE_TESTS_DIR) / "platform/render/fixtures");
 };
 
 TEST_F(RegisterRenderTest, FieldsAreSetFromDataFilesWithHexColours) {

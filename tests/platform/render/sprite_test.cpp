@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SpriteLoad, UnusableFilesAreRefusedNamingTheFile) {
     World world;
-    Assets& assets = world.AddService<Assets>(world, std::filesystem::path(__FILE__).parent_path() / "fixtures");
+    Assets& assets = world.AddService<Assets>(world, std::filesystem::path(SWERVE_TESTS_DIR) / "platform/render/fixtures");
     auto sprite = assets.Load<Sprite>("sprites/halves.svg");
     EXPECT_EQ(sprite->AssetPath(), "sprites/halves.svg");
     EXPECT_EQ(sprite->pixelSize(), (Vec2{100, 100}));

@@ -51,7 +51,7 @@ const PlacementCase kPlacements[] = {
 class SpritePixels : public PixelTest {};
 
 TEST_P(SpritePixels, SpriteLandsOnTheExpectedPixelsPlainAndMirrored) {
-    Assets& assets = world.AddService<Assets>(world, std::filesystem::path(__FILE__).parent_path() / "../render/fixtures");
+    Assets& assets = world.AddService<Assets>(world, std::filesystem::path(SWERVE_TESTS_DIR) / "platform/render/fixtures");
     AddSprite(assets.Load<Sprite>("sprites/halves.svg"), {1.5f, 2, 0});
     for (const PlacementCase& c : kPlacements) {
         SCOPED_TRACE(c.name);
