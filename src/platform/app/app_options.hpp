@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/host/host_settings.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
-
-enum class RendererKind { Accelerated, Software };
 
 // One picture to save: at a given frame, or (no frame) after the last frame of the run.
 struct ScreenshotRequest {

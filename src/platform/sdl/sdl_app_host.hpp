@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/app/app_host.hpp"
+#include "platform/host/app_host.hpp"
+#include "platform/host/host_settings.hpp"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/store/preference_store.hpp"
 
-#include "platform/app/data_folder.hpp"
+#include "platform/core/data_folder.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "platform/app/app_options.hpp"
-
-#include <memory>
-#include <string>
-
 namespace platform {
 
 class RenderBackend;
@@ -27,14 +22,6 @@ public:
     virtual void ToggleFullscreen() = 0;
     // Seconds on a monotonic clock, for frame times of windowed runs.
     virtual double Seconds() const = 0;
-};
-
-struct HostSettings {
-    std::string title;
-    bool headless = false;
-    RendererKind renderer = RendererKind::Accelerated;
-    int width = 540;
-    int height = 960;
 };
 
 }  // namespace platform
