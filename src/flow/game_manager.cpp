@@ -2,50 +2,21 @@
 
 #include "audio/audio_manager.hpp"
 #include "flow/fader.hpp"
+#include "gameplay/run_links.hpp"
+#include "menus/skins_manager.hpp"
 #include "menus/translation.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
-#include "platform/data/registered_type.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/store/preference_store.hpp"
-
-#include <string_view>
 
 namespace game {
 
 namespace {
 
-using platform::Component;
-using platform::GameObject;
-
-// The skins chooser and the game-services gateway sit in layers above this one; the manager reaches
-// them through their registered type names, fields and handlers, so that it needs none of their code
-// and does nothing while a scene holds neither.
-Component* ComponentOfType(const GameObject& object, std::string_view typeName) {
-    for (auto& c : object.Components())
-        if (c->Type() && c->Type()->Name() == typeName) return c.get();
-    return nullptr;
-}
-
-Component* StartedComponentOfType(const platform::World& world, std::string_view typeName) {
-    for (auto& object : world.Objects()) {
-        if (object->IsDestroyed()) continue;
-        if (Component* c = ComponentOfType(*object, typeName); c && c->HasStarted()) return c;
-    }
-    return nullptr;
-}
-
-// The name of the object that the component's registered reference field points at; empty when unset.
-std::string ReferencedName(const Component& component, std::string_view field) {
-    const auto* type = dynamic_cast<const platform::RegisteredType*>(component.Type());
-    const platform::FieldInfo* info = type ? type->FindField(field) : nullptr;
-    if (!info) return "";
-    nlohmann::json path = info->write(component);
-    if (!path.is_string()) return "";
-    const std::string text = path.get<std::string>();
-    return text.substr(text.rfind('/') + 1);
-}
+// The name of a chosen item object; empty when nothing is chosen.
+std::string ItemName(const platform::Ref<platform::GameObject>& item) { return item ? item->name : ""; }
 
 }  // namespace
 
@@ -92,19 +63,18 @@ void GameManager::ApplyFirstOpening() {
 }
 
 void GameManager::CopySkinChoice() {
-    GameObject* object = world().Find("SkinsManager");
-    Component* chooser = object ? ComponentOfType(*object, "SkinsManager") : nullptr;
+    platform::GameObject* object = world().Find("SkinsManager");
+    SkinsManager* chooser = object ? object->GetComponent<SkinsManager>() : nullptr;
     if (!chooser) return;
-    playerSkin = ReferencedName(*chooser, "selectedDiz");
-    playerTrail = ReferencedName(*chooser, "selectedTrail");
-    playerBGM = ReferencedName(*chooser, "selectedBGM");
+    playerSkin = ItemName(chooser->selectedDiz);
+    playerTrail = ItemName(chooser->selectedTrail);
+    playerBGM = ItemName(chooser->selectedBGM);
 }
 
-// The gateway's Load does nothing unless a user is signed in, so calling it is the same as asking
+// A cloud load does nothing unless a user is signed in, so asking for one is the same as asking
 // first whether one is.
 void GameManager::RequestCloudLoad() {
-    Component* gateway = StartedComponentOfType(world(), "PlayGamesScript");
-    if (gateway && gateway->Type()->HasHandler("Load")) gateway->Type()->CallHandler(*gateway, "Load", {});
+    if (RunLinks* links = RunLinks::Of(world()); links && links->loadRecord) links->loadRecord();
 }
 
 void GameManager::Update(float) {

@@ -2,15 +2,18 @@
 
 #include "audio/audio_manager.hpp"
 #include "flow/fader.hpp"
+#include "gameplay/run_links.hpp"
+#include "menus/skins_manager.hpp"
 #include "menus/translation.hpp"
 #include "platform/core/log.hpp"
-#include "platform/data/type_builder.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/sound/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
 #include "support/game_world.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -213,52 +216,35 @@ TEST(GameManagerTest, ASceneChangeWithoutAFaderIsLoggedAndIgnored) {
     EXPECT_TRUE(log.Contains("no fader"));
 }
 
-// Stand-ins of the menu's skins chooser and of the game-services gateway, registered under their names:
-// the manager reads the chooser's selections and asks the gateway for a cloud load.
-class ChooserStandIn : public platform::Component {
-public:
-    platform::Ref<platform::GameObject> selectedDiz, selectedTrail, selectedBGM;
-    static void Describe(platform::TypeBuilder<ChooserStandIn>& t) {
-        t.Field("selectedDiz", &ChooserStandIn::selectedDiz)
-            .Field("selectedTrail", &ChooserStandIn::selectedTrail)
-            .Field("selectedBGM", &ChooserStandIn::selectedBGM);
-    }
-};
-
-class GatewayStandIn : public platform::Component {
-public:
-    int loads = 0;
-    void Load() { ++loads; }
-    static void Describe(platform::TypeBuilder<GatewayStandIn>& t) { t.Handler("Load", &GatewayStandIn::Load); }
-};
-
+// The manager's neighbours: it copies the choice of the chooser on the object named "SkinsManager", and
+// asks for a cloud load at its start.
 class GameManagerNeighboursTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (game.registry().FindByName("SkinsManager") || game.registry().FindByName("PlayGamesScript"))
-            GTEST_SKIP() << "the real chooser and gateway are registered; their own tests cover this";
-        game.registry().Add<ChooserStandIn>("SkinsManager");
-        game.registry().Add<GatewayStandIn>("PlayGamesScript");
-        game.LoadEmptyScene();
-    }
+    void SetUp() override { game.LoadEmptyScene(); }
     GameManager& StartManager() {
         game.Spawn({{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
         game.Step();
         return *GameManager::instance;
     }
-    static nlohmann::json Chooser(const std::string& name, nlohmann::json fields) {
-        fields["type"] = "SkinsManager";
-        return {{"name", name},
-                {"components", {fields}},
-                {"children", {{{"name", "Diz"}}, {{"name", "Stars"}}, {{"name", "NyanMusic"}}}}};
+    // A chooser on an object of that name, with the items Diz, Stars and NyanMusic as its children;
+    // `chosen` names the items selected as skin, trail and music ("" for none).
+    game::SkinsManager& Chooser(const std::string& name, const std::array<std::string, 3>& chosen) {
+        platform::GameObject& object =
+            game.Spawn({{"name", name}, {"children", {{{"name", "Diz"}}, {{"name", "Stars"}}, {{"name", "NyanMusic"}}}}});
+        auto& chooser = object.AddComponent<game::SkinsManager>();
+        auto item = [&](const std::string& item) {
+            return item.empty() ? nullptr : &game.Get(name + "/" + item);
+        };
+        chooser.selectedDiz = item(chosen[0]);
+        chooser.selectedTrail = item(chosen[1]);
+        chooser.selectedBGM = item(chosen[2]);
+        return chooser;
     }
     GameWorld game;
 };
 
 TEST_F(GameManagerNeighboursTest, TheChosenNamesComeFromTheObjectNamedSkinsManager) {
-    game.Spawn(Chooser("SkinsManager", {{"selectedDiz", "#SkinsManager/Diz"},
-                                        {"selectedTrail", "#SkinsManager/Stars"},
-                                        {"selectedBGM", "#SkinsManager/NyanMusic"}}));
+    Chooser("SkinsManager", {"Diz", "Stars", "NyanMusic"});
     GameManager& manager = StartManager();
     EXPECT_EQ(manager.playerSkin, "Diz");
     EXPECT_EQ(manager.playerTrail, "Stars");
@@ -266,20 +252,20 @@ TEST_F(GameManagerNeighboursTest, TheChosenNamesComeFromTheObjectNamedSkinsManag
 }
 
 TEST_F(GameManagerNeighboursTest, WithoutTheChooserTheNamesAreLeftAlone) {
-    game.Spawn(Chooser("Chooser", {{"selectedDiz", "#Chooser/Diz"}}));  // not named SkinsManager
-    game.Spawn(Chooser("SkinsManager", {}));                             // named so, nothing selected
+    Chooser("Chooser", {"Diz", "Stars", ""});  // not named SkinsManager
+    Chooser("SkinsManager", {"", "", ""});      // named so, nothing selected
     GameManager& manager = StartManager();
     EXPECT_EQ(manager.playerSkin, "");
     EXPECT_EQ(manager.playerTrail, "");
     EXPECT_EQ(manager.playerBGM, "");
 }
 
-TEST_F(GameManagerNeighboursTest, AStartedGatewayIsAskedForACloudLoadOnce) {
-    auto& gateway = *game.Spawn({{"name", "PlayGames"}, {"components", {{{"type", "PlayGamesScript"}}}}})
-                         .GetComponent<GatewayStandIn>();
+TEST_F(GameManagerNeighboursTest, TheManagerAsksForACloudLoadOnceAtItsStart) {
+    int loads = 0;
+    game.world().AddService<game::RunLinks>(game.world()).loadRecord = [&] { ++loads; };
     StartManager();
     game.Step(5);
-    EXPECT_EQ(gateway.loads, 1);
+    EXPECT_EQ(loads, 1);
 }
 
 }  // namespace
