@@ -18,6 +18,15 @@ std::string Lower(std::string_view name) {
     return out;
 }
 
+// The lower-case name a key is kept under: the keyboard's Escape is the phone's back button.
+std::string KeyName(std::string_view name) {
+    std::string lower = Lower(name);
+    if (lower == "escape") return Lower(kBackKey);
+    return lower;
+}
+
+const std::vector<Touch> kNoTouches;
+
 bool Lifted(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 
 class InputHook final : public FrameHook {
@@ -46,14 +55,21 @@ Input::Input(World& world) : world(world), hook(std::make_unique<InputHook>(*thi
 
 Input::~Input() { world.RemoveHook(*hook); }
 
+const std::vector<Touch>& Input::Touches() const { return claimed.pointer ? kNoTouches : touches; }
+
 const Touch& Input::GetTouch(int index) const {
     if (index < 0 || index >= touchCount())
         throw std::out_of_range("Input::GetTouch(" + std::to_string(index) + ") with " +
                                 std::to_string(touchCount()) + " touches");
-    return touches[static_cast<std::size_t>(index)];
+    return Touches()[static_cast<std::size_t>(index)];
 }
 
 const Input::Pointer* Input::Primary() const {
+    if (claimed.pointer) return nullptr;
+    return HeldPrimary();
+}
+
+const Input::Pointer* Input::HeldPrimary() const {
     for (const Pointer& p : pointers)
         if (p.primary) return &p;
     return nullptr;
@@ -75,7 +91,8 @@ bool Input::GetMouseButtonUp(int button) const {
 }
 
 const Input::Key* Input::FindKey(std::string_view name) const {
-    const std::string lower = Lower(name);
+    if (claimed.keys) return nullptr;
+    const std::string lower = KeyName(name);
     for (const Key& k : keys)
         if (k.name == lower) return &k;
     return nullptr;
@@ -102,18 +119,42 @@ void Input::PointerMove(int id, Vec2 position) { Enqueue({EventKind::Move, id, p
 void Input::PointerUp(int id, Vec2 position) { Enqueue({EventKind::Up, id, position, {}}); }
 void Input::PointerCancel(int id) { Enqueue({EventKind::Cancel, id, {}, {}}); }
 void Input::Hover(Vec2 position) { Enqueue({EventKind::Hover, 0, position, {}}); }
-void Input::KeyDown(std::string name) { Enqueue({EventKind::KeyDown, 0, {}, Lower(name)}); }
-void Input::KeyUp(std::string name) { Enqueue({EventKind::KeyUp, 0, {}, Lower(name)}); }
+void Input::KeyDown(std::string name) { Enqueue({EventKind::KeyDown, 0, {}, KeyName(name)}); }
+void Input::KeyUp(std::string name) { Enqueue({EventKind::KeyUp, 0, {}, KeyName(name)}); }
 void Input::CancelAll() { Enqueue({EventKind::CancelAll, 0, {}, {}}); }
 
 void Input::AddFeeder(InputFeeder& feeder) { feeders.push_back(&feeder); }
 void Input::RemoveFeeder(InputFeeder& feeder) { std::erase(feeders, &feeder); }
 
+void Input::AddClaimant(InputClaimant& claimant, ClaimLayer layer) {
+    RemoveClaimant(claimant);
+    // Before the first of its layer or of any later layer: the newest of a layer is asked first.
+    auto at = std::ranges::find_if(claimants, [&](const Claimant& c) { return c.layer >= layer; });
+    claimants.insert(at, {&claimant, layer});
+}
+
+void Input::RemoveClaimant(InputClaimant& claimant) {
+    std::erase_if(claimants, [&](const Claimant& c) { return c.claimant == &claimant; });
+}
+
 void Input::Settle() {
+    claimed = {};
     BeginFrame();
     for (InputFeeder* feeder : std::vector<InputFeeder*>(feeders)) feeder->Feed(*this);
     ApplyQueue();
     Publish();
+    AskClaimants();
+}
+
+void Input::AskClaimants() {
+    // A claimant may add or remove claimants (an overlay opening another); this frame asks those known now.
+    std::vector<Claimant> asking = claimants;
+    for (const Claimant& c : asking) {
+        if (std::ranges::none_of(claimants, [&](const Claimant& now) { return now.claimant == c.claimant; })) continue;
+        const InputClaim took = c.claimant->ClaimInput(*this);
+        claimed.pointer = claimed.pointer || took.pointer;
+        claimed.keys = claimed.keys || took.keys;
+    }
 }
 
 void Input::BeginFrame() {
@@ -246,7 +287,7 @@ void Input::Publish() {
         t.deltaPosition = t.phase == TouchPhase::Began ? Vec2{} : t.position - p.previous;
         touches.push_back(t);
     }
-    if (const Pointer* p = Primary()) pointerPosition = p->touch.position;
+    if (const Pointer* p = HeldPrimary()) pointerPosition = p->touch.position;
 }
 
 }  // namespace platform

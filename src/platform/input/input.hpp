@@ -2,6 +2,7 @@
 
 #include "platform/core/service.hpp"
 #include "platform/core/vec2.hpp"
+#include "platform/input/input_claimant.hpp"
 #include "platform/input/touch.hpp"
 
 #include <memory>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace platform {
+
+// The one key that Escape and a phone's back button both arrive as.
+inline constexpr const char* kBackKey = "Back";
 
 class FrameHook;
 class InputFeeder;
@@ -26,8 +30,14 @@ class World;
 //
 // The mouse and touches are one stream: the mouse's button is a pointer like a finger. The primary
 // pointer is the one that went down while no other was held; it stays primary until it lifts, and the
-// "mouse button 0" queries follow it. Key names are compared without regard to case ("Up", "Escape",
-// "F11", "Space", "Return").
+// "mouse button 0" queries follow it. Key names are compared without regard to case ("Up", "Space",
+// "F11", "Return"). Escape on a keyboard and a phone's back button arrive as one key, "Back"
+// (kBackKey): a feeder names the back button so, and "Escape" is taken as it.
+//
+// Claims: after the frame's input has settled, the claimants (overlays) are asked in order, platform
+// overlays first, then panels; within a layer the one added last is asked first, as it lies on top.
+// What one claims reads as absent for the rest of the frame, to the claimants below it, the interface
+// and the gameplay alike: no touches, no mouse button, no keys.
 //
 // The service joins the frame as a hook of the Input phase when it is created, so create it before the
 // interface's hook, which reads the presses of the same phase.
@@ -39,10 +49,10 @@ public:
     Input& operator=(const Input&) = delete;
 
     // Reading, in the order the pointers went down.
-    int touchCount() const { return static_cast<int>(touches.size()); }
+    int touchCount() const { return static_cast<int>(Touches().size()); }
     // Throws std::out_of_range for an index outside [0, touchCount()).
     const Touch& GetTouch(int index) const;
-    const std::vector<Touch>& Touches() const { return touches; }
+    const std::vector<Touch>& Touches() const;
 
     // Button 0 is the primary pointer; other buttons are never down.
     bool GetMouseButtonDown(int button) const;  // it went down this frame
@@ -71,6 +81,13 @@ public:
 
     void AddFeeder(InputFeeder& feeder);
     void RemoveFeeder(InputFeeder& feeder);
+
+    // Overlays that may take the frame's pointer and keys. A claimant removes itself before it goes.
+    void AddClaimant(InputClaimant& claimant, ClaimLayer layer);
+    void RemoveClaimant(InputClaimant& claimant);
+    // Whether an overlay took them this frame.
+    bool PointerClaimed() const { return claimed.pointer; }
+    bool KeysClaimed() const { return claimed.keys; }
 
     // The Input phase: asks the feeders, applies the queued events and settles every phase. The frame
     // hook calls it; tests driving no world frame may call it themselves.
@@ -108,12 +125,20 @@ private:
     Pointer* FindPointer(int id);
     Key& KeyState(std::string_view lowerName);
     const Key* FindKey(std::string_view name) const;
-    const Pointer* Primary() const;
+    const Pointer* Primary() const;      // as readers see it: none while the pointer is claimed
+    const Pointer* HeldPrimary() const;  // whatever the claims
     void Publish();
+    void AskClaimants();
 
     World& world;
     std::unique_ptr<FrameHook> hook;
     std::vector<InputFeeder*> feeders;
+    struct Claimant {
+        InputClaimant* claimant;
+        ClaimLayer layer;
+    };
+    std::vector<Claimant> claimants;  // in asking order
+    InputClaim claimed;
     std::vector<Event> queue;
     std::vector<Pointer> pointers;
     std::vector<Touch> touches;

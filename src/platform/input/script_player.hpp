@@ -41,7 +41,7 @@ class World;
 //   "press": "#Path/To/Widget"  goes down at the widget's centre on screen in that frame and up there in
 //            the next, which makes a click; "finger" as above. A widget that is not found or not on
 //            screen when the press is due is logged as an error and skipped.
-//   "key": "down" | "up" | "press" with "name": "Escape" (a press is down for one frame).
+//   "key": "down" | "up" | "press" with "name": "Back" (a press is down for one frame); "Escape" is "Back".
 // Any other key is refused, as is a value of the wrong kind; the message names the file, the JSON
 // path and what was expected.
 class ScriptPlayer : public Service, public InputFeeder {

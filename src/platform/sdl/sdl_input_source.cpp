@@ -96,7 +96,9 @@ bool SdlInputSource::HandleFinger(const SDL_Event& event) {
 bool SdlInputSource::HandleKey(const SDL_Event& event) {
     if (event.key.repeat) return true;
     const SDL_Keycode sym = event.key.keysym.sym;
-    const char* name = sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(sym);
+    // A phone's back button; Input takes the keyboard's "Escape" as the same key.
+    const bool back = sym == SDLK_AC_BACK || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK;
+    const char* name = back ? kBackKey : SDL_GetKeyName(sym);
     if (!name || !*name) return true;
     if (event.type == SDL_KEYDOWN)
         input.KeyDown(name);

@@ -21,8 +21,8 @@ class World;
 // The left mouse button and the fingers are one stream of pointers, numbered from 0 by the lowest free
 // number. SDL may mirror one into the other (touches as mouse events, and the mouse as fingers when
 // SDL_MOUSE_TOUCH_EVENTS is set); the mirrored copies are ignored, so each press arrives once.
-// Keys are named by SDL's key names ("Up", "Escape", "F11", "Space", "Return"); a phone's back key is
-// "Escape". Losing the window's focus cancels every pointer and releases every key.
+// Keys are named by SDL's key names ("Up", "F11", "Space", "Return"); Escape and a phone's back button
+// both arrive as "Back". Losing the window's focus cancels every pointer and releases every key.
 class SdlInputSource {
 public:
     explicit SdlInputSource(World& world);

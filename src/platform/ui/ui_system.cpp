@@ -8,6 +8,7 @@
 #include "platform/render/screen.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/panel.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_draw_context.hpp"
 
@@ -27,15 +28,26 @@ void VisitTree(const WidgetPlacement& placed, bool withLooks, const std::functio
         VisitTree(s ? placed.Child(o, s->LookScale(), s->LookTint()) : placed.Child(o), withLooks, visit);
     }
 }
+
+bool Inside(const GameObject& object, const GameObject& ancestor) {
+    for (const Transform* t = &object.transform; t; t = t->parent())
+        if (&t->gameObject() == &ancestor) return true;
+    return false;
+}
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world(world) {
+    // Input first, so that its hook, which asks the claimants, runs before this one reads the pointer.
+    claimsFrom = &world.GetOrAddService<platform::Input>();
+    claimsFrom->AddClaimant(*this, ClaimLayer::Panel);
     world.AddHook(*this);
     JoinRenderer();
 }
 
 UiSystem::~UiSystem() {
     world.RemoveHook(*this);
+    // Services go in reverse order of creation, so the Input made for this one is still there.
+    if (world.FindService<platform::Input>() == claimsFrom) claimsFrom->RemoveClaimant(*this);
     // During the world's teardown a renderer created before this service is already gone.
     if (renderer && world.FindService<Renderer>() == renderer) renderer->RemoveScreenSource(*this);
 }
@@ -76,10 +88,23 @@ void UiSystem::VisitWidgets(const std::function<void(const WidgetPlacement&)>& v
 
 Graphic* UiSystem::RaycastTop(Vec2 screen) const {
     Graphic* top = nullptr;
+    const Panel* within = modal.get();
     VisitWidgets(
         [&](const WidgetPlacement& placed) {
+            if (within && !Inside(*placed.object, within->gameObject())) return;
             for (Graphic* g : placed.object->GetComponents<Graphic>())
                 if (g->enabled && g->raycastTarget && placed.ContainsScreenPoint(screen)) top = g;
+        },
+        false);
+    return top;
+}
+
+Panel* UiSystem::ModalPanel() const {
+    Panel* top = nullptr;
+    VisitWidgets(
+        [&](const WidgetPlacement& placed) {
+            for (Panel* p : placed.object->GetComponents<Panel>())
+                if (p->enabled && p->claimsInput) top = p;
         },
         false);
     return top;
@@ -124,20 +149,37 @@ void UiSystem::PointerCancel() {
     SetPressedLook(nullptr);
 }
 
+InputClaim UiSystem::ClaimInput(const platform::Input& input) {
+    Panel* panel = ModalPanel();
+    modal = panel;
+    readInClaim = panel != nullptr;
+    if (!panel) return {};
+    ReadPointer(input);
+    if (input.GetKeyDown(kBackKey)) panel->Back();
+    return {true, true};
+}
+
 void UiSystem::Input(World&) {
     JoinRenderer();
-    const platform::Input* input = world.FindService<platform::Input>();
-    if (!input) return;
-    if (input->GetMouseButtonDown(0)) {
+    if (readInClaim) {
+        readInClaim = false;
+        return;
+    }
+    modal.reset();
+    if (const platform::Input* input = world.FindService<platform::Input>()) ReadPointer(*input);
+}
+
+void UiSystem::ReadPointer(const platform::Input& input) {
+    if (input.GetMouseButtonDown(0)) {
         // The primary pointer is the one that went down where the pointer position now is.
-        for (const Touch& t : input->Touches())
-            if (t.phase == TouchPhase::Began && t.position == input->mousePosition()) pressFinger = t.fingerId;
-        PointerDown(input->mousePosition());
+        for (const Touch& t : input.Touches())
+            if (t.phase == TouchPhase::Began && t.position == input.mousePosition()) pressFinger = t.fingerId;
+        PointerDown(input.mousePosition());
         return;
     }
     if (!pressFinger) return;
     const Touch* touch = nullptr;
-    for (const Touch& t : input->Touches())
+    for (const Touch& t : input.Touches())
         if (t.fingerId == *pressFinger) touch = &t;
     if (!touch || touch->phase == TouchPhase::Canceled) {
         pressFinger.reset();

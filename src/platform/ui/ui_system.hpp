@@ -4,6 +4,7 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/service.hpp"
 #include "platform/core/vec2.hpp"
+#include "platform/input/input_claimant.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/ui/widget_placement.hpp"
 
@@ -14,7 +15,9 @@
 namespace platform {
 
 class Canvas;
+class GameObject;
 class Graphic;
+class Panel;
 class Renderer;
 class Selectable;
 class World;
@@ -25,9 +28,13 @@ class World;
 // click is a press that goes down and comes up on the same Selectable; it runs in the Input phase.
 // Its hook must come after the Input service's hook, so that it sees this frame's touches.
 //
+// It is also the claimant of the panels layer (see Input::AddClaimant): while a shown panel claims
+// input (Panel::claimsInput), the topmost such panel takes the pointer and the keys; presses then go
+// only to widgets inside it and "Back" calls its onBack. Platform overlays are asked before it.
+//
 // It draws every root canvas in the renderer's screen pass, after the world, as one of the renderer's
 // screen sources (it joins the renderer when either is created, whichever comes second).
-class UiSystem : public Service, public FrameHook, public DrawSource {
+class UiSystem : public Service, public FrameHook, public DrawSource, public InputClaimant {
 public:
     explicit UiSystem(World& world);
     ~UiSystem() override;
@@ -45,8 +52,11 @@ public:
     // siblings over earlier ones), with pressed widgets' looks applied when asked.
     void VisitWidgets(const std::function<void(const WidgetPlacement&)>& visit, bool withLooks) const;
 
-    // The topmost enabled raycast target under a screen point, or null.
+    // The topmost enabled raycast target under a screen point, or null. While a panel claims input,
+    // only its own targets count.
     Graphic* RaycastTop(Vec2 screen) const;
+    // The topmost shown, enabled panel that claims input, or null.
+    Panel* ModalPanel() const;
     // The Selectable a press at this point would go to: the nearest enabled one at or above the
     // topmost raycast target; null when the point hits no target or the target belongs to none.
     Selectable* SelectableAt(Vec2 screen) const;
@@ -62,14 +72,17 @@ public:
     bool PointerCaptured() const { return captured; }
     bool LastPressHitWidget() const { return lastPressHit; }
 
-    // Reads the Input service's primary pointer (Input phase).
+    // Reads the Input service's primary pointer (Input phase), unless a panel claimed it.
     void Input(World&) override;
+    // Asked by the Input service before any hook reads the frame's input.
+    InputClaim ClaimInput(const platform::Input& input) override;
     // The quads of every root canvas, back to front.
     void CollectDraws(DrawList& list) override;
 
 private:
     void SetPressedLook(Selectable* look);
     void JoinRenderer();
+    void ReadPointer(const platform::Input& input);
 
     World& world;
     Renderer* renderer = nullptr;
@@ -77,6 +90,9 @@ private:
     std::vector<Ref<Canvas>> canvases;
     Ref<Selectable> pressed;
     Ref<Selectable> looking;
+    Ref<Panel> modal;  // the panel that claimed this frame's input
+    platform::Input* claimsFrom = nullptr;
+    bool readInClaim = false;
     bool captured = false;
     bool lastPressHit = false;
 };

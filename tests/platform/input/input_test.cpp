@@ -327,3 +327,78 @@ TEST(Input, ScriptFilesAreReadAndAMissingOneIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// An overlay that writes down what it saw when asked and takes what it is told to.
+class RecordingClaimant : public InputClaimant {
+public:
+    RecordingClaimant(std::string name, std::vector<std::string>& journal) : name(std::move(name)), journal(journal) {}
+    InputClaim ClaimInput(const Input& input) override {
+        journal.push_back(name + " touches=" + std::to_string(input.touchCount()) +
+                          " down=" + std::to_string(input.GetMouseButtonDown(0)) +
+                          " back=" + std::to_string(input.GetKeyDown("Back")));
+        return takes;
+    }
+    std::string name;
+    std::vector<std::string>& journal;
+    InputClaim takes;
+};
+
+}  // namespace
+
+// Platform overlays are asked before panels, the newest of a layer first; each sees what those above
+// it left, and what is claimed is gone for every reader after them.
+TEST(Input, ClaimantsAreAskedTopFirstAndHideWhatTheyTake) {
+    World world;
+    Input& input = world.AddService<Input>(world);
+    std::vector<std::string> journal;
+    RecordingClaimant panel("panel", journal), olderSheet("sheet", journal), newerAd("ad", journal);
+    input.AddClaimant(panel, ClaimLayer::Panel);
+    input.AddClaimant(olderSheet, ClaimLayer::PlatformOverlay);
+    input.AddClaimant(newerAd, ClaimLayer::PlatformOverlay);
+
+    struct Case {
+        const char* name;
+        InputClaim ad, sheet;
+        std::vector<std::string> asked;
+        bool pointerLeft, keysLeft;
+    };
+    const std::vector<Case> cases = {
+        {"nobody claims", {}, {}, {"ad touches=1 down=1 back=1", "sheet touches=1 down=1 back=1", "panel touches=1 down=1 back=1"}, true, true},
+        {"the newest overlay takes the pointer", {true, false}, {}, {"ad touches=1 down=1 back=1", "sheet touches=0 down=0 back=1", "panel touches=0 down=0 back=1"}, false, true},
+        {"the older one takes the keys", {}, {false, true}, {"ad touches=1 down=1 back=1", "sheet touches=1 down=1 back=1", "panel touches=1 down=1 back=0"}, true, false},
+        {"both between them take all", {true, false}, {false, true}, {"ad touches=1 down=1 back=1", "sheet touches=0 down=0 back=1", "panel touches=0 down=0 back=0"}, false, false},
+    };
+    int finger = 0;
+    for (const Case& c : cases) {
+        newerAd.takes = c.ad;
+        olderSheet.takes = c.sheet;
+        journal.clear();
+        input.PointerDown(finger, {10, 10});
+        input.KeyDown("Escape");
+        world.Frame(kDt);
+        EXPECT_EQ(journal, c.asked) << c.name;
+        EXPECT_EQ(input.touchCount() == 1 && input.GetMouseButtonDown(0), c.pointerLeft) << c.name;
+        EXPECT_EQ(input.Touches().empty(), !c.pointerLeft) << c.name;
+        EXPECT_EQ(input.GetKeyDown("Back") && input.GetKey("Escape"), c.keysLeft) << c.name;
+        EXPECT_EQ(input.PointerClaimed(), !c.pointerLeft) << c.name;
+        EXPECT_EQ(input.KeysClaimed(), !c.keysLeft) << c.name;
+        if (!c.pointerLeft) {
+            EXPECT_THROW(input.GetTouch(0), std::out_of_range) << c.name;
+        }
+        // Let go, unclaimed, before the next case.
+        newerAd.takes = olderSheet.takes = {};
+        input.PointerUp(finger++, {10, 10});
+        input.KeyUp("Escape");
+        world.Frame(kDt);
+        world.Frame(kDt);
+    }
+
+    input.RemoveClaimant(newerAd);
+    olderSheet.takes = {true, true};
+    journal.clear();
+    world.Frame(kDt);
+    EXPECT_EQ(journal.front().substr(0, 5), "sheet") << "a removed claimant is asked no more";
+    EXPECT_TRUE(input.PointerClaimed() && input.KeysClaimed());
+}

@@ -156,10 +156,9 @@ TEST_F(SdlInputSourceTest, FingersTakeTheLowestFreeNumbers) {
     EXPECT_FALSE(input.GetMouseButton(0));  // the first finger was primary, and it lifted
 }
 
-TEST_F(SdlInputSourceTest, KeysByNameWithoutRepeatsAndBackIsEscape) {
-    Feed({Key(SDL_KEYDOWN, SDLK_UP), Key(SDL_KEYDOWN, SDLK_AC_BACK), Key(SDL_KEYDOWN, SDLK_F11)});
+TEST_F(SdlInputSourceTest, KeysByNameWithoutRepeats) {
+    Feed({Key(SDL_KEYDOWN, SDLK_UP), Key(SDL_KEYDOWN, SDLK_F11)});
     EXPECT_TRUE(input.GetKeyDown("Up"));
-    EXPECT_TRUE(input.GetKeyDown("Escape"));
     EXPECT_TRUE(input.GetKeyDown("F11"));
     Feed({Key(SDL_KEYDOWN, SDLK_UP, true)});
     EXPECT_TRUE(input.GetKey("Up"));
@@ -168,6 +167,28 @@ TEST_F(SdlInputSourceTest, KeysByNameWithoutRepeatsAndBackIsEscape) {
     EXPECT_TRUE(input.GetKeyUp("Up"));
     EXPECT_TRUE(input.GetKeyDown("Space"));
     EXPECT_TRUE(input.GetKeyDown("Return"));
+}
+
+// Escape on a keyboard and the phone's back button are one key: holding one and pressing the other
+// is no second press.
+TEST_F(SdlInputSourceTest, EscapeAndThePhonesBackButtonAreOneBackKey) {
+    SDL_Event scancodeOnly = Key(SDL_KEYDOWN, SDLK_UNKNOWN);
+    scancodeOnly.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    const std::vector<std::vector<SDL_Event>> presses = {
+        {Key(SDL_KEYDOWN, SDLK_ESCAPE)}, {Key(SDL_KEYDOWN, SDLK_AC_BACK)}, {scancodeOnly}};
+    for (std::size_t i = 0; i < presses.size(); ++i) {
+        Feed(presses[i]);
+        EXPECT_TRUE(input.GetKeyDown("Back")) << "press " << i;
+        EXPECT_FALSE(input.GetKeyDown("AC Back")) << "press " << i;
+        SDL_Event up = presses[i].front();
+        up.type = SDL_KEYUP;
+        Feed({up});
+        EXPECT_TRUE(input.GetKeyUp("Back")) << "press " << i;
+    }
+    Feed({Key(SDL_KEYDOWN, SDLK_ESCAPE)});
+    Feed({Key(SDL_KEYDOWN, SDLK_AC_BACK)});
+    EXPECT_TRUE(input.GetKey("Back"));
+    EXPECT_FALSE(input.GetKeyDown("Back"));
 }
 
 TEST_F(SdlInputSourceTest, LosingFocusCancelsPointersAndReleasesKeys) {

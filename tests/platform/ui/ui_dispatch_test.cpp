@@ -116,5 +116,59 @@ TEST_F(UiDispatchTest, ButtonBindingsRunInOrderWithTheirArguments) {
     EXPECT_EQ(journal->lines, (Lines{"Plain", "Count 7", "Say olá", "Pick Other", "Switched on"}));
 }
 
+// A panel that claims input, with a button of its own, opened over the two buttons.
+class ModalPanelTest : public UiDispatchTest {
+protected:
+    ModalPanelTest() {
+        cover->claimsInput = true;
+        cover->onBack.push_back(Bind("Say", HandlerArg{std::string("back")}));
+        GameObject& inside = Box(cover->gameObject(), "Inside", {100, 150}, {100, 100});
+        inside.AddComponent<Image>();
+        inside.AddComponent<Button>().onClick.push_back(Bind("Say", HandlerArg{std::string("inside")}));
+    }
+    void PressBack() {
+        input->KeyDown("Escape");
+        world.Frame(kDt);
+        input->KeyUp("Escape");
+        world.Frame(kDt);
+    }
+};
+
+TEST_F(ModalPanelTest, OnlyItsOwnWidgetsArePressedAndBackCallsItsBinding) {
+    Tap({75, 100});   // the left button, outside the panel
+    Tap({400, 100});  // the right button
+    Tap({250, 100});  // the panel's own button (canvas 500, 200)
+    PressBack();
+    EXPECT_EQ(journal->lines, (Lines{"Say inside", "Say back"}));
+    EXPECT_FALSE(input->GetKeyDown("Back")) << "the keys are the panel's";
+
+    cover->Hide();
+    Tap({400, 100});
+    PressBack();
+    EXPECT_EQ(journal->lines, (Lines{"Say inside", "Say back", "Count 2"})) << "a hidden panel claims nothing";
+}
+
+TEST_F(ModalPanelTest, APressBegunBelowDoesNotClickOnceThePanelOpens) {
+    cover->Hide();
+    input->PointerDown(1, {400, 100});
+    world.Frame(kDt);
+    cover->Show();
+    input->PointerUp(1, {400, 100});
+    world.Frame(kDt);
+    EXPECT_TRUE(journal->lines.empty());
+    EXPECT_FALSE(ui->PointerCaptured());
+}
+
+// Of two claiming panels the one drawn on top takes the input.
+TEST_F(ModalPanelTest, TheTopmostClaimingPanelWins) {
+    GameObject& over = Box(*canvasObject, "Over", {500, 200}, {200, 300});
+    over.AddComponent<Panel>().claimsInput = true;
+    over.GetComponent<Panel>()->onBack.push_back(Bind("Say", HandlerArg{std::string("over")}));
+    EXPECT_EQ(ui->ModalPanel(), over.GetComponent<Panel>());
+    Tap({225, 100});
+    PressBack();
+    EXPECT_EQ(journal->lines, (Lines{"Say over"}));
+}
+
 }  // namespace
 }  // namespace platform
