@@ -4,6 +4,7 @@
 #include "platform/app/command_line.hpp"
 #include "platform/app/platform_types.hpp"
 #include "platform/app/trace_writer.hpp"
+#include "platform/core/connectivity.hpp"
 #include "platform/core/data_folder.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -17,6 +18,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_app_host.hpp"
+#include "platform/services/game_services.hpp"
 #include "platform/sound/audio_device.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -168,6 +170,15 @@ void Runner::RegisterBuildList() {
         files.push_back(scenes[i].get<std::string>());
     }
     SceneLoader::RegisterBuildList(*world, assets, registry, files);
+
+    bool offline = options.offline;
+    if (config.contains("offline")) {
+        if (!config["offline"].is_boolean()) throw LoadError(file, "/offline", "expected true or false");
+        offline = offline || config["offline"].get<bool>();
+    }
+    world->GetOrAddService<Connectivity>().offline = offline;
+    // Built now so that a bad "services" entry stops the game before a window opens.
+    GameServices::Of(*world);
 }
 
 int Runner::StartScene() const {

@@ -18,6 +18,7 @@ struct ScreenshotRequest {
 // Everything the command line can set. Empty optionals mean "the default of the platform".
 struct AppOptions {
     bool headless = false;
+    bool offline = false;  // or "offline": true in config.json
     RendererKind renderer = RendererKind::Accelerated;
     int windowWidth = 540;  // portrait 9:16
     int windowHeight = 960;

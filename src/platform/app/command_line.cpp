@@ -69,6 +69,7 @@ struct Flag {
 const std::map<std::string, Flag>& Flags() {
     static const std::map<std::string, Flag> flags = {
         {"--headless", {false, false, [](AppOptions& o, auto&, auto&) { o.headless = true; }}},
+        {"--offline", {false, false, [](AppOptions& o, auto&, auto&) { o.offline = true; }}},
         {"--renderer", {true, false, [](AppOptions& o, auto& f, auto& v) {
              if (v == "software") o.renderer = RendererKind::Software;
              else if (v == "accelerated") o.renderer = RendererKind::Accelerated;
@@ -186,6 +187,7 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
 std::string CommandLine::Usage(const std::string& program) {
     return "usage: " + program + " [options]\n"
            "  --headless             run without a display, as fast as possible, fixed frame time\n"
+           "  --offline              play cut off from every network (game services, ads, reachability)\n"
            "  --renderer KIND        accelerated (default) or software (pixel-exact pictures)\n"
            "  --size WxH             window size in pixels (default 540x960)\n"
            "  --assets DIR           the assets folder\n"

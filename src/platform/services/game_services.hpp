@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/services/saved_game.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class World;
+
+// Thrown by Authenticate when the request cannot be made at all (the platform is offline or was not
+// activated); no completion follows.
+struct SignInUnavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The game-services platform: sign-in, one leaderboard, achievements and saved games. Every operation
+// returns at once and its completion arrives later, on the main thread, during a frame; the caller never
+// waits for one. A networked platform can take the local one's place behind this interface.
+class GameServices {
+public:
+    virtual ~GameServices() = default;
+
+    using Done = std::function<void(bool success)>;
+    using Opened = std::function<void(SavedGameStatus, SavedGameHandle)>;
+    using Read = std::function<void(SavedGameStatus, std::vector<std::uint8_t>)>;
+
+    // The world's platform; the runner installs one, and a world without one gets the local platform.
+    static GameServices& Of(World& world);
+    // Makes `platform` the world's platform; call it before the first Of.
+    static GameServices& Install(World& world, std::unique_ptr<GameServices> platform);
+
+    virtual void Configure(bool savedGames) = 0;
+    virtual void SetDebugLogging(bool on) = 0;
+    virtual void Activate() = 0;
+
+    // Completes with true only when a user is signed in; throws SignInUnavailable when it cannot ask.
+    virtual void Authenticate(Done completion) = 0;
+    virtual bool IsAuthenticated() const = 0;
+    virtual void SignOut() = 0;
+    // Whether the platform can be reached now.
+    virtual bool IsReachable() const = 0;
+
+    virtual void ReportScore(const std::string& leaderboardId, std::int64_t score, Done completion) = 0;
+    virtual void ReportProgress(const std::string& achievementId, double progress, Done completion) = 0;
+    virtual void IncrementAchievement(const std::string& achievementId, std::int32_t steps, Done completion) = 0;
+    virtual void ShowLeaderboards() = 0;
+    virtual void ShowAchievements() = 0;
+
+    // A missing game is created empty. Conflicting versions are settled by the strategy.
+    virtual void OpenSavedGame(const std::string& name, DataSource source, ConflictResolutionStrategy strategy,
+                               Opened completion) = 0;
+    virtual void ReadSavedData(const SavedGameHandle& handle, Read completion) = 0;
+    virtual void CommitUpdate(const SavedGameHandle& handle, const std::string& description,
+                              std::vector<std::uint8_t> bytes, Opened completion) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include "platform/services/services_overlay.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/services/overlay_button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Above every canvas of the game.
+constexpr int kOverlaySortingOrder = 30000;
+constexpr float kCanvasWidth = 1080;
+constexpr float kPanelWidth = 940;
+constexpr float kRowHeight = 96;
+constexpr std::size_t kMostRows = 12;
+
+constexpr Color Hex(unsigned rgb, float alpha = 1) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+}
+constexpr Color kShade = Hex(0x000000, 0.45f);
+constexpr Color kPanel = Hex(0xFFFFFF, 0.92f);
+constexpr Color kTextDark = Hex(0x1E2B3C);
+constexpr Color kTextLight = Hex(0xFFFFFF);
+constexpr Color kPrimary = Hex(0xFF7A45);
+constexpr Color kSecondary = Hex(0x3C8DDB);
+constexpr Color kMarkedRow = Hex(0xFFE9A8);
+
+GameObject& Widget(World& world, GameObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                   Vec2 size) {
+    GameObject& o = world.CreateObject(std::move(name));
+    o.transform.SetParent(&parent.transform, false);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return o;
+}
+
+// A box of the panel, centred at (x, y) from the panel's centre.
+GameObject& Box(World& world, GameObject& panel, std::string name, float x, float y, Vec2 size) {
+    return Widget(world, panel, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, size);
+}
+
+Text& Label(GameObject& object, const std::string& text, float fontSize, Color color, TextAnchor alignment) {
+    auto& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.alignment = alignment;
+    label.wrap = true;
+    return label;
+}
+
+}  // namespace
+
+GameObject& ServicesOverlay::NewRoot() {
+    Close();
+    GameObject& object = world.CreateObject(kRootName);
+    world.DontDestroyOnLoad(object);
+    auto& canvas = object.AddComponent<Canvas>();
+    canvas.referenceResolution = {kCanvasWidth, 1920};
+    canvas.matchWidthOrHeight = 0;
+    canvas.sortingOrder = kOverlaySortingOrder;
+    GameObject& shade = Widget(world, object, "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    shade.AddComponent<Image>().color = kShade;
+    root = &object;
+    return object;
+}
+
+GameObject& ServicesOverlay::Panel(GameObject& parent, float height) {
+    GameObject& panel = Widget(world, parent, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, height});
+    auto& image = panel.AddComponent<Image>();
+    image.sprite = look.panel;
+    image.color = kPanel;
+    return panel;
+}
+
+void ServicesOverlay::AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width) {
+    GameObject& object = Box(world, panel, button.name, x, y, {width, 150});
+    auto& image = object.AddComponent<Image>();
+    image.sprite = primary ? look.primaryButton : look.secondaryButton;
+    image.color = image.sprite ? Color{} : (primary ? kPrimary : kSecondary);
+    object.AddComponent<OverlayButton>().action = std::move(button.action);
+    GameObject& label = Widget(world, object, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Label(label, button.label, 60, kTextLight, TextAnchor::MiddleCenter);
+}
+
+void ServicesOverlay::ShowSheet(const std::string& title, const std::string& message, Button primary, Button secondary) {
+    GameObject& panel = Panel(NewRoot(), 640);
+    Label(Box(world, panel, "Title", 0, 210, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
+    Label(Box(world, panel, "Message", 0, 50, {kPanelWidth - 100, 180}), message, 52, kTextDark, TextAnchor::MiddleCenter);
+    AddButton(panel, std::move(primary), true, -215, -190, 400);
+    AddButton(panel, std::move(secondary), false, 215, -190, 400);
+}
+
+void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>& rows, Button close) {
+    const std::size_t shown = std::min(rows.size(), kMostRows);
+    const float height = 420 + kRowHeight * static_cast<float>(std::max<std::size_t>(shown, 1));
+    GameObject& panel = Panel(NewRoot(), height);
+    const float top = height / 2;
+    Label(Box(world, panel, "Title", 0, top - 90, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
+    GameObject& list = Box(world, panel, "Rows", 0, top - 180 - kRowHeight * static_cast<float>(shown) / 2,
+                           {kPanelWidth - 60, kRowHeight * static_cast<float>(shown)});
+    for (std::size_t i = 0; i < shown; ++i) {
+        const float y = kRowHeight * (static_cast<float>(shown) / 2 - static_cast<float>(i) - 0.5f);
+        GameObject& row = Box(world, list, "Row" + std::to_string(i), 0, y, {kPanelWidth - 60, kRowHeight - 8});
+        auto& back = row.AddComponent<Image>();
+        back.color = rows[i].marked ? kMarkedRow : Color{1, 1, 1, 0};
+        back.raycastTarget = false;
+        Label(Widget(world, row, "Left", {0, 0}, {0.68f, 1}, {20, 0}, {-20, 0}), rows[i].left, 46, kTextDark,
+              TextAnchor::MiddleLeft);
+        Label(Widget(world, row, "Right", {0.68f, 0}, {1, 1}, {-20, 0}, {-20, 0}), rows[i].right, 46, kTextDark,
+              TextAnchor::MiddleRight);
+    }
+    AddButton(panel, std::move(close), true, 0, -top + 120, 420);
+}
+
+void ServicesOverlay::Close() {
+    if (GameObject* object = root.get(); object && !object->IsDestroyed()) world.Destroy(*object);
+    root.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/ref.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class GameObject;
+class Sprite;
+class World;
+
+// The platform's own screens over the game: a sheet with a question and two buttons, and a list with a
+// title, rows and a close button. Each is an interface tree of its own, drawn above every canvas of the
+// game and surviving scene loads; a full-screen shade under the panel takes every press that misses it.
+// One screen at a time: showing another replaces the one shown.
+class ServicesOverlay {
+public:
+    static constexpr const char* kRootName = "GameServicesOverlay";
+
+    struct Look {
+        std::shared_ptr<Sprite> panel;
+        std::shared_ptr<Sprite> primaryButton;
+        std::shared_ptr<Sprite> secondaryButton;
+    };
+    struct Button {
+        std::string name;  // the button's object name, for scripts
+        std::string label;
+        std::function<void()> action;
+    };
+    struct Row {
+        std::string left;
+        std::string right;
+        bool marked = false;  // the player's own row
+    };
+
+    ServicesOverlay(World& world, Look look) : world(world), look(std::move(look)) {}
+
+    void SetLook(Look newLook) { look = std::move(newLook); }
+    void ShowSheet(const std::string& title, const std::string& message, Button primary, Button secondary);
+    void ShowList(const std::string& title, const std::vector<Row>& rows, Button close);
+    void Close();
+    bool IsShown() const { return static_cast<bool>(root); }
+
+private:
+    GameObject& NewRoot();
+    GameObject& Panel(GameObject& root, float height);
+    void AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width);
+
+    World& world;
+    Look look;
+    Ref<GameObject> root;
+};
+
+}  // namespace platform
