@@ -30,6 +30,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "persistence/register_persistence.hpp"
 #include "scenery/register_scenery.hpp"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +79,7 @@ public:
         game::RegisterAudio(registry);
         game::RegisterGameplay(registry);
         game::RegisterScenery(registry);
+        game::RegisterPersistence(registry);
         world = std::make_unique<World>();
         world->types = &registry;
         world->random.Seed(1);

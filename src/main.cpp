@@ -4,6 +4,7 @@
 #include "gameplay/register_gameplay.hpp"
 #include "platform/app/app.hpp"
 #include "platform/data/registry.hpp"
+#include "persistence/register_persistence.hpp"
 #include "scenery/register_scenery.hpp"
 
 namespace {
@@ -15,6 +16,7 @@ void RegisterGame(platform::Registry& registry) {
     game::RegisterAudio(registry);
     game::RegisterGameplay(registry);
     game::RegisterScenery(registry);
+    game::RegisterPersistence(registry);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "platform/ui/widget_locator.hpp"
+#include "persistence/register_persistence.hpp"
 #include "scenery/register_scenery.hpp"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ void RegisterEverything(platform::Registry& registry) {
     game::RegisterAudio(registry);
     game::RegisterGameplay(registry);
     game::RegisterScenery(registry);
+    game::RegisterPersistence(registry);
 }
 
 GameWorld::GameWorld() : GameWorld(Options{}) {}

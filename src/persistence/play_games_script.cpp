@@ -1,0 +1,118 @@
+#include "persistence/play_games_script.hpp"
+
+#include "persistence/save_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/type_builder.hpp"
+#include "platform/store/preference_store.hpp"
+
+namespace game {
+
+using platform::GameServices;
+using platform::PreferenceStore;
+using platform::SavedGameStatus;
+
+void PlayGamesScript::Describe(platform::TypeBuilder<PlayGamesScript>& t) {
+    t.Field("enableSaveGame", &PlayGamesScript::enableSaveGame)
+        .Field("cloudSaveName", &PlayGamesScript::cloudSaveName)
+        .Field("dataSource", &PlayGamesScript::dataSource)
+        .Field("conflictStrategy", &PlayGamesScript::conflictStrategy)
+        .Field("leaderboard", &PlayGamesScript::leaderboard)
+        .Handler("SignIn", static_cast<void (PlayGamesScript::*)()>(&PlayGamesScript::SignIn))
+        .Handler("SignOut", &PlayGamesScript::SignOut)
+        .Handler("Save", &PlayGamesScript::Save)
+        .Handler("Load", &PlayGamesScript::Load)
+        .Handler("ShowLeaderboards", &PlayGamesScript::ShowLeaderboards)
+        .Handler("ShowAchievements", &PlayGamesScript::ShowAchievements);
+}
+
+GameServices& PlayGamesScript::Services() const { return GameServices::Of(world()); }
+
+void PlayGamesScript::Start() {
+    Instance = this;
+    WriteFirstRunKeys();
+    GameServices& services = Services();
+    services.Configure(enableSaveGame);
+    services.SetDebugLogging(true);
+    services.Activate();
+    platform::Log::Info(PreferenceStore::Of(world()).GetString("Tutorial"));
+    if (SaveManager::instance) {
+        SaveManager::instance->OnSave.Subscribe(*this, [this](SavedGameStatus s) { AfterSave(s); });
+        SaveManager::instance->OnLoad.Subscribe(*this, [this](SavedGameStatus s) { AfterLoad(s); });
+    }
+    if (PreferenceStore::Of(world()).GetInt("login", 0) == 1) SignIn();
+}
+
+void PlayGamesScript::WriteFirstRunKeys() {
+    PreferenceStore& store = PreferenceStore::Of(world());
+    if (!store.HasKey("Tutorial")) store.SetString("Tutorial", "0|0|0|0|0|0|0");
+    if (!store.HasKey("IsFirstTime")) store.SetInt("IsFirstTime", 1);
+}
+
+// The automatic form: remembered at once, whatever comes of it.
+void PlayGamesScript::SignIn() {
+    try {
+        Services().Authenticate([](bool) {});
+    } catch (const platform::SignInUnavailable& e) {
+        platform::Log::Info(std::string("PlayGamesScript: automatic sign-in failed: ") + e.what());
+    }
+    PreferenceStore::Of(world()).SetInt("login", 1);
+}
+
+void PlayGamesScript::SignIn(std::function<void()> onSuccess, std::function<void()> onFailure) {
+    platform::Ref<PlayGamesScript> self(this);
+    try {
+        Services().Authenticate([self, onSuccess = std::move(onSuccess)](bool success) {
+            if (!success || !self) return;
+            PreferenceStore::Of(self->world()).SetInt("login", 1);
+            if (onSuccess) onSuccess();
+        });
+    } catch (const platform::SignInUnavailable& e) {
+        platform::Log::Warning(std::string("PlayGamesScript: sign-in failed: ") + e.what());
+        if (onFailure) onFailure();
+    }
+}
+
+void PlayGamesScript::SignOut() {
+    if (!IsUserLoggedIn()) return;
+    Services().SignOut();
+    PreferenceStore::Of(world()).SetInt("login", 0);
+}
+
+bool PlayGamesScript::IsUserLoggedIn() const { return Services().IsAuthenticated(); }
+
+void PlayGamesScript::AddScore(std::int32_t score) { AddScoreToLeaderboard(world(), leaderboard, score); }
+
+void PlayGamesScript::AddScoreToLeaderboard(platform::World& world, const std::string& leaderboardId,
+                                            std::int64_t score) {
+    GameServices::Of(world).ReportScore(leaderboardId, score, [](bool) {});
+}
+
+void PlayGamesScript::UnlockAchievement(platform::World& world, const std::string& achievementId) {
+    GameServices::Of(world).ReportProgress(achievementId, 100.0, [](bool) {});
+}
+
+void PlayGamesScript::IncrementAchievement(platform::World& world, const std::string& achievementId,
+                                           std::int32_t steps) {
+    GameServices::Of(world).IncrementAchievement(achievementId, steps, [](bool) {});
+}
+
+void PlayGamesScript::ShowLeaderboards() { Services().ShowLeaderboards(); }
+void PlayGamesScript::ShowAchievements() { Services().ShowAchievements(); }
+
+void PlayGamesScript::OpenCloudSave(GameServices::Opened completion) {
+    Services().OpenSavedGame(cloudSaveName, dataSource, conflictStrategy, std::move(completion));
+}
+
+void PlayGamesScript::Save() {
+    if (IsUserLoggedIn() && SaveManager::instance) SaveManager::instance->SaveToCloud();
+}
+
+void PlayGamesScript::Load() {
+    if (IsUserLoggedIn() && SaveManager::instance) SaveManager::instance->LoadFromCloud();
+}
+
+void PlayGamesScript::AfterSave(SavedGameStatus) {}
+void PlayGamesScript::AfterLoad(SavedGameStatus) {}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/services/game_services.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+template <class T>
+class TypeBuilder;
+class World;
+}  // namespace platform
+
+namespace game {
+
+// The game's one gateway to the game-services platform: configures and activates it, signs in and out
+// (remembering in "login" whether to sign in by itself at the next start), reports scores, and starts
+// cloud saves and loads of the record only while a user is signed in. It keeps no sign-in state of its
+// own: the platform is always asked.
+class PlayGamesScript : public platform::Component {
+public:
+    static void Describe(platform::TypeBuilder<PlayGamesScript>& t);
+
+    // Set at the gateway's start.
+    static inline platform::Ref<PlayGamesScript> Instance;
+
+    bool enableSaveGame = false;
+    std::string cloudSaveName;
+    platform::DataSource dataSource = platform::DataSource::ReadCacheOrNetwork;
+    platform::ConflictResolutionStrategy conflictStrategy = platform::ConflictResolutionStrategy::UseLongestPlaytime;
+    std::string leaderboard;
+
+    void Start() override;
+
+    // Asks to sign in, ignoring the outcome; "login" becomes 1 at once.
+    void SignIn();
+    // Asks to sign in; on success "login" becomes 1 and onSuccess runs. When the request cannot be made
+    // at all, the failure is logged and onFailure runs. A sign-in that completes without success (the
+    // player cancelled) runs neither.
+    void SignIn(std::function<void()> onSuccess, std::function<void()> onFailure);
+    // Only while a user is signed in: signs out, then "login" becomes 0.
+    void SignOut();
+    bool IsUserLoggedIn() const;
+
+    void AddScore(std::int32_t score);
+    static void AddScoreToLeaderboard(platform::World& world, const std::string& leaderboardId, std::int64_t score);
+    static void UnlockAchievement(platform::World& world, const std::string& achievementId);
+    static void IncrementAchievement(platform::World& world, const std::string& achievementId, std::int32_t steps);
+
+    // The platform's own screens.
+    void ShowLeaderboards();
+    void ShowAchievements();
+
+    // Opens the configured saved game and hands the platform's completion on.
+    void OpenCloudSave(platform::GameServices::Opened completion);
+    // Cloud save and load of the record; nothing while no user is signed in.
+    void Save();
+    void Load();
+
+    void AfterSave(platform::SavedGameStatus status);
+    void AfterLoad(platform::SavedGameStatus status);
+
+private:
+    platform::GameServices& Services() const;
+    void WriteFirstRunKeys();
+};
+
+}  // namespace game

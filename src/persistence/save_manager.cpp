@@ -1,0 +1,129 @@
+#include "persistence/save_manager.hpp"
+
+#include "persistence/play_games_script.hpp"
+#include "persistence/record_codec.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/type_builder.hpp"
+#include "platform/device/device.hpp"
+#include "platform/services/game_services.hpp"
+
+#include <ctime>
+
+namespace platform {
+
+// The record in traces: {"Highscore": n, "extraLife": n}.
+template <>
+struct FieldCodec<game::CloudVariables> {
+    static void Read(const Json& j, game::CloudVariables& v, LoadContext& ctx) {
+        if (!j.is_object()) ctx.Expected("an object with \"Highscore\" and \"extraLife\"", j);
+        for (auto& [key, value] : j.items()) {
+            auto scope = ctx.Enter(key);
+            if (key == "Highscore") FieldCodec<int>::Read(value, v.Highscore, ctx);
+            else if (key == "extraLife") FieldCodec<int>::Read(value, v.extraLife, ctx);
+            else ctx.Fail("unknown field \"" + key + "\"");
+        }
+    }
+    static Json Write(const game::CloudVariables& v) { return {{"Highscore", v.Highscore}, {"extraLife", v.extraLife}}; }
+};
+
+}  // namespace platform
+
+namespace game {
+
+using platform::SavedGameHandle;
+using platform::SavedGameStatus;
+
+void SaveManager::Describe(platform::TypeBuilder<SaveManager>& t) {
+    t.State("State", &SaveManager::State)
+        .Handler("SaveToCloud", &SaveManager::SaveToCloud)
+        .Handler("LoadFromCloud", &SaveManager::LoadFromCloud);
+}
+
+void SaveManager::OnCreate() {
+    if (!instance) instance = this;
+}
+
+std::vector<std::uint8_t> SaveManager::EncodeState() const { return RecordCodec::Encode(State); }
+
+std::optional<CloudVariables> SaveManager::DecodeState(std::span<const std::uint8_t> bytes) const {
+    RecordCodec::Decoded decoded = RecordCodec::Decode(bytes);
+    if (!decoded.record) platform::Log::Info("SaveManager: the saved game holds no record (" + decoded.error + ")");
+    return decoded.record;
+}
+
+// Short date, a space, long time: "12/30/2026 4:05:09 PM" in English, "30/12/2026 16:05:09" in Portuguese.
+std::string SaveManager::SaveDescription() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const bool portuguese = world().GetOrAddService<platform::Device>().SystemLanguage() == platform::Language::Portuguese;
+    char text[64];
+    if (portuguese) {
+        std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+    } else {
+        const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+        std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
+                      local.tm_year + 1900, hour12, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
+    }
+    return std::string("Last save: ") + text;
+}
+
+// Without a gateway there is no saved game to open: the flow ends as an open that failed.
+void SaveManager::SaveToCloud() {
+    if (!PlayGamesScript::Instance) {
+        OnSave.Raise(SavedGameStatus::InternalError);
+        return;
+    }
+    platform::Ref<SaveManager> self(this);
+    PlayGamesScript::Instance->OpenCloudSave([self](SavedGameStatus status, SavedGameHandle handle) {
+        if (self) self->OnSaveGameOpened(status, std::move(handle));
+    });
+}
+
+void SaveManager::OnSaveGameOpened(SavedGameStatus status, SavedGameHandle handle) {
+    if (status != SavedGameStatus::Success) {
+        OnSave.Raise(status);
+        return;
+    }
+    platform::Ref<SaveManager> self(this);
+    platform::GameServices::Of(world()).CommitUpdate(
+        handle, SaveDescription(), EncodeState(), [self](SavedGameStatus committed, SavedGameHandle updated) {
+            if (self) self->OnSaveCommitted(committed, std::move(updated));
+        });
+}
+
+void SaveManager::OnSaveCommitted(SavedGameStatus status, SavedGameHandle) { OnSave.Raise(status); }
+
+void SaveManager::LoadFromCloud() {
+    if (!PlayGamesScript::Instance) {
+        OnLoad.Raise(SavedGameStatus::InternalError);
+        return;
+    }
+    platform::Ref<SaveManager> self(this);
+    PlayGamesScript::Instance->OpenCloudSave([self](SavedGameStatus status, SavedGameHandle handle) {
+        if (self) self->OnLoadGameOpened(status, std::move(handle));
+    });
+}
+
+void SaveManager::OnLoadGameOpened(SavedGameStatus status, SavedGameHandle handle) {
+    if (status != SavedGameStatus::Success) {
+        OnLoad.Raise(status);
+        return;
+    }
+    platform::Ref<SaveManager> self(this);
+    platform::GameServices::Of(world()).ReadSavedData(handle, [self](SavedGameStatus read, std::vector<std::uint8_t> bytes) {
+        if (self) self->OnSavedDataRead(read, std::move(bytes));
+    });
+}
+
+// Decoded whatever the status: bytes that are a record replace State; any others leave it as it was
+// and raise nothing.
+void SaveManager::OnSavedDataRead(SavedGameStatus status, std::vector<std::uint8_t> bytes) {
+    std::optional<CloudVariables> record = DecodeState(bytes);
+    if (!record) return;
+    State = *record;
+    OnLoad.Raise(status);
+}
+
+}  // namespace game
