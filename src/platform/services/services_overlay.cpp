@@ -4,7 +4,10 @@
 #include "platform/core/world.hpp"
 #include "platform/services/overlay_button.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/data/handler_binding.hpp"
+#include "platform/data/registered_type.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/panel.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
@@ -59,6 +62,11 @@ Text& Label(GameObject& object, const std::string& text, float fontSize, Color c
     return label;
 }
 
+// "Back" on a screen presses its button that backs out (Cancel, Close).
+const HandlerInfo kPressButton{"Click", HandlerArgKind::None, [](Component& c, const HandlerArg&) {
+                                   static_cast<OverlayButton&>(c).Click();
+                               }};
+
 }  // namespace
 
 GameObject& ServicesOverlay::NewRoot() {
@@ -77,20 +85,32 @@ GameObject& ServicesOverlay::NewRoot() {
 
 GameObject& ServicesOverlay::Panel(GameObject& parent, float height) {
     GameObject& panel = Widget(world, parent, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, height});
-    auto& image = panel.AddComponent<Image>();
+    // Modal: while it is shown only its own buttons take presses, and the gameplay sees no pointer or key.
+    auto& image = panel.AddComponent<platform::Panel>();
     image.sprite = look.panel;
     image.color = kPanel;
+    image.claimsInput = true;
     return panel;
 }
 
-void ServicesOverlay::AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width) {
+OverlayButton& ServicesOverlay::AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width) {
     GameObject& object = Box(world, panel, button.name, x, y, {width, 150});
     auto& image = object.AddComponent<Image>();
     image.sprite = primary ? look.primaryButton : look.secondaryButton;
     image.color = image.sprite ? Color{} : (primary ? kPrimary : kSecondary);
-    object.AddComponent<OverlayButton>().action = std::move(button.action);
+    auto& pressable = object.AddComponent<OverlayButton>();
+    pressable.action = std::move(button.action);
     GameObject& label = Widget(world, object, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Label(label, button.label, 60, kTextLight, TextAnchor::MiddleCenter);
+    return pressable;
+}
+
+void ServicesOverlay::BackPresses(GameObject& panel, OverlayButton& button) {
+    HandlerBinding back;
+    back.target = &button;
+    back.handler = kPressButton.name;
+    back.info = &kPressButton;
+    panel.GetComponent<platform::Panel>()->onBack.push_back(std::move(back));
 }
 
 void ServicesOverlay::ShowSheet(const std::string& title, const std::string& message, Button primary, Button secondary) {
@@ -98,7 +118,7 @@ void ServicesOverlay::ShowSheet(const std::string& title, const std::string& mes
     Label(Box(world, panel, "Title", 0, 210, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
     Label(Box(world, panel, "Message", 0, 50, {kPanelWidth - 100, 180}), message, 52, kTextDark, TextAnchor::MiddleCenter);
     AddButton(panel, std::move(primary), true, -215, -190, 400);
-    AddButton(panel, std::move(secondary), false, 215, -190, 400);
+    BackPresses(panel, AddButton(panel, std::move(secondary), false, 215, -190, 400));
 }
 
 void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>& rows, Button close) {
@@ -120,7 +140,7 @@ void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>&
         Label(Widget(world, row, "Right", {0.68f, 0}, {1, 1}, {-20, 0}, {-20, 0}), rows[i].right, 46, kTextDark,
               TextAnchor::MiddleRight);
     }
-    AddButton(panel, std::move(close), true, 0, -top + 120, 420);
+    BackPresses(panel, AddButton(panel, std::move(close), true, 0, -top + 120, 420));
 }
 
 void ServicesOverlay::Close() {

@@ -10,13 +10,15 @@
 namespace platform {
 
 class GameObject;
+class OverlayButton;
 class Sprite;
 class World;
 
 // The platform's own screens over the game: a sheet with a question and two buttons, and a list with a
 // title, rows and a close button. Each is an interface tree of its own, drawn above every canvas of the
-// game and surviving scene loads; a full-screen shade under the panel takes every press that misses it.
-// One screen at a time: showing another replaces the one shown.
+// game and surviving scene loads, over a full-screen shade.
+// The panel is modal: while shown it takes the frame's pointer and keys, so nothing under it reacts, and
+// "Back" presses its Cancel or Close button. One screen at a time: showing another replaces the one shown.
 class ServicesOverlay {
 public:
     static constexpr const char* kRootName = "GameServicesOverlay";
@@ -48,7 +50,9 @@ public:
 private:
     GameObject& NewRoot();
     GameObject& Panel(GameObject& root, float height);
-    void AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width);
+    OverlayButton& AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width);
+    // The "Back" key presses this button.
+    static void BackPresses(GameObject& panel, OverlayButton& button);
 
     World& world;
     Look look;

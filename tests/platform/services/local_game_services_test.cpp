@@ -3,6 +3,7 @@
 #include "platform/core/connectivity.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/input/input.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
@@ -138,6 +139,33 @@ TEST_F(LocalGameServicesTest, TheSheetSignsInOnceAndLaterStartsSignInByThemselve
     EXPECT_EQ(third.TextOf(std::string(kSheet) + "/SignIn/Label"), "Sign in");
     EXPECT_EQ(third.TextOf(std::string(kSheet) + "/Cancel/Label"), "Cancel");
     EXPECT_FALSE(result) << "no answer while the sheet waits";
+}
+
+// While a screen is shown nothing under it sees the pointer or the keys; "Back" backs out of it.
+TEST_F(LocalGameServicesTest, AShownScreenClaimsTheInputAndBackCancelsTheSheet) {
+    Device device(data.Path());
+    std::optional<bool> result;
+    device.services->Authenticate([&](bool ok) { result = ok; });
+    device.game.Step();
+    platform::Input& input = device.game.input();
+    input.PointerDown(3, {20, 20});  // on the shade, far from the panel
+    device.game.Step();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+    input.PointerUp(3, {20, 20});
+    device.game.Step();
+    EXPECT_TRUE(device.Shown(kSheet)) << "a press beside the panel neither closes nor answers it";
+    input.KeyDown("Back");
+    device.game.Step();
+    EXPECT_FALSE(input.GetKeyDown("Back"));
+    input.KeyUp("Back");
+    device.Settle();
+    device.game.Step();
+    EXPECT_EQ(result, false);
+    EXPECT_FALSE(device.Shown(kSheet));
+    input.PointerDown(4, {20, 20});
+    device.game.Step();
+    EXPECT_EQ(input.touchCount(), 1) << "with the sheet gone the pointer is the game's again";
 }
 
 // Completions come at the first frame at or after the latency of unscaled time, never inside the call,
