@@ -8,30 +8,20 @@
 //
 //   stage/simulation/N  every step of the frame but drawing (no renderer in the world)
 //   stage/full_frame/N  the same with the renderer on the default headless renderer, presented
-#include "audio/register_audio.hpp"
-#include "flow/register_flow.hpp"
+#include "game/register_game.hpp"
 #include "gameplay/countdown.hpp"
 #include "gameplay/destroyer.hpp"
 #include "gameplay/obstacle.hpp"
 #include "gameplay/player.hpp"
-#include "gameplay/register_gameplay.hpp"
-#include "platform/animation/animation_system.hpp"
+#include "platform/app/build_world.hpp"
 #include "platform/app/platform_types.hpp"
-#include "platform/core/data_folder.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/data/json_template.hpp"
 #include "platform/data/registry.hpp"
-#include "platform/data/scene_loader.hpp"
-#include "platform/device/device.hpp"
-#include "platform/input/input.hpp"
-#include "platform/physics/physics_world.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_display.hpp"
-#include "platform/ui/ui_system.hpp"
-#include "persistence/register_persistence.hpp"
-#include "scenery/register_scenery.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -75,32 +65,24 @@ class Stage {
 public:
     explicit Stage(bool draw) {
         RegisterPlatformTypes(registry);
-        game::RegisterFlow(registry);
-        game::RegisterAudio(registry);
-        game::RegisterGameplay(registry);
-        game::RegisterScenery(registry);
-        game::RegisterPersistence(registry);
-        world = std::make_unique<World>();
-        world->types = &registry;
-        world->random.Seed(1);
-        Assets& assets = world->AddService<Assets>(*world, SWERVE_ASSETS_DIR, &registry);
-        world->AddService<DataFolder>(data.Path());
-        world->AddService<Input>(*world);
+        game::RegisterGame(registry);
         if (draw) {
             DisplayOptions shown;
             shown.headless = true;
             shown.vsync = false;
             display = std::make_unique<SdlDisplay>(shown);
-            renderer = &world->AddService<Renderer>(*world, display->Backend());
         }
-        world->GetOrAddService<UiSystem>();
-        world->GetOrAddService<PhysicsWorld>();
-        world->GetOrAddService<AnimationSystem>();
+        WorldSettings settings;
+        settings.types = &registry;
+        settings.assetsDir = SWERVE_ASSETS_DIR;
+        settings.dataDir = data.Path();
+        settings.seed = 1;
+        settings.backend = display ? &display->Backend() : nullptr;
         // No sound device: a phone mixes on its own thread, and the stage alone plays nothing. (The
         // headless runner's loopback device mixes a frame's samples inside the frame instead.)
-        world->GetOrAddService<Device>();
-        SceneLoader::RegisterBuildList(*world, assets, registry,
-                                       SceneLoader::ParseFile(assets, "config.json").at("scenes").get<std::vector<std::string>>());
+        world = BuildWorld(settings);
+        renderer = world->FindService<Renderer>();
+        Assets& assets = *world->FindService<Assets>();
         world->scenes.LoadSceneNow(1);
         spike = assets.Load<JsonTemplate>("templates/obstacle_spike.json");
         // The countdown and the fade-in are over.

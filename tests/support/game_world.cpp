@@ -1,26 +1,17 @@
 #include "support/game_world.hpp"
 
-#include "audio/register_audio.hpp"
-#include "flow/register_flow.hpp"
-#include "gameplay/register_gameplay.hpp"
-#include "platform/animation/register_animation.hpp"
+#include "game/register_game.hpp"
+#include "platform/app/build_world.hpp"
 #include "platform/app/platform_types.hpp"
-#include "platform/core/data_folder.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/data/scene_loader.hpp"
-#include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
-#include "platform/physics/physics_world.hpp"
 #include "platform/render/pixel_buffer.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_display.hpp"
-#include "platform/sound/audio_device.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/ui/ui_system.hpp"
 #include "platform/ui/widget_locator.hpp"
-#include "persistence/register_persistence.hpp"
-#include "scenery/register_scenery.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +24,7 @@ namespace testsupport {
 
 void RegisterEverything(platform::Registry& registry) {
     platform::RegisterPlatformTypes(registry);
-    if (!registry.FindByName("Animator")) platform::RegisterAnimation(registry);
-    // The game's subsystems, as in src/main.cpp.
-    game::RegisterFlow(registry);
-    game::RegisterAudio(registry);
-    game::RegisterGameplay(registry);
-    game::RegisterScenery(registry);
-    game::RegisterPersistence(registry);
+    game::RegisterGame(registry);
 }
 
 GameWorld::GameWorld() : GameWorld(Options{}) {}
@@ -60,29 +45,23 @@ GameWorld::~GameWorld() { worldPtr.reset(); }
 void GameWorld::Build() {
     std::filesystem::create_directories(dataPath);
     RegisterEverything(types);
-    worldPtr = std::make_unique<platform::World>();
-    platform::World& w = *worldPtr;
-    w.types = &types;
-    w.random.Seed(options.seed);
-    auto& assets = w.AddService<platform::Assets>(w, SWERVE_ASSETS_DIR, &types);
-    w.AddService<platform::DataFolder>(dataPath);
-    // Hooks in the runner's order: input, then the interface's presses; physics; sound mixed on demand.
-    w.AddService<platform::Input>(w);
     if (options.display) {
         platform::DisplayOptions shown;
         shown.headless = true;
         shown.renderer = "software";
         shown.vsync = false;
         display = std::make_unique<platform::SdlDisplay>(shown);
-        renderer = &w.AddService<platform::Renderer>(w, display->Backend());
     }
-    w.GetOrAddService<platform::UiSystem>();
-    w.GetOrAddService<platform::PhysicsWorld>();
-    w.AddService<platform::AudioDevice>(w, platform::AudioOutput::Loopback);
-    w.AddService<platform::Device>(w).SetLanguageOverride(options.language);
-
-    nlohmann::json config = platform::SceneLoader::ParseFile(assets, "config.json");
-    platform::SceneLoader::RegisterBuildList(w, assets, types, config.at("scenes").get<std::vector<std::string>>());
+    platform::WorldSettings settings;
+    settings.types = &types;
+    settings.assetsDir = SWERVE_ASSETS_DIR;
+    settings.dataDir = dataPath;
+    settings.seed = options.seed;
+    settings.backend = display ? &display->Backend() : nullptr;
+    settings.audio = platform::AudioOutput::Loopback;
+    settings.language = options.language;
+    worldPtr = platform::BuildWorld(settings);
+    renderer = worldPtr->FindService<platform::Renderer>();
 }
 
 platform::Assets& GameWorld::assets() { return *worldPtr->FindService<platform::Assets>(); }

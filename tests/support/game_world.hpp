@@ -23,7 +23,7 @@ class PreferenceStore;
 
 namespace testsupport {
 
-// A world built the way the runner builds it, without a window: every platform and game component
+// A world built by the runner's own BuildWorld, without a window: every platform and game component
 // type, the real assets folder, a data folder, a fixed seed and frame time, the loopback sound device,
 // input, interface, physics and the device service. The scene build list comes from the assets'
 // config.json; nothing is loaded until the test asks.

@@ -1,26 +1,18 @@
 #include "platform/app/app.hpp"
 
-#include "platform/animation/animation_system.hpp"
+#include "platform/app/build_world.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/platform_types.hpp"
 #include "platform/app/trace_writer.hpp"
-#include "platform/core/connectivity.hpp"
-#include "platform/core/data_folder.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
-#include "platform/data/assets.hpp"
-#include "platform/data/load_error.hpp"
 #include "platform/data/registry.hpp"
-#include "platform/data/scene_loader.hpp"
 #include "platform/device/device.hpp"
 #include "platform/host/app_host.hpp"
-#include "platform/input/script_player.hpp"
-#include "platform/physics/physics_world.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_app_host.hpp"
 #include "platform/services/game_services.hpp"
 #include "platform/sound/audio_device.hpp"
-#include "platform/ui/ui_system.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,9 +48,8 @@ private:
     void OpenLog();
     fs::path ChooseDataFolder();
     void BuildWorld();
-    void OpenHost();
-    void RegisterBuildList();
-    int StartScene() const;
+    AppHost& OpenHost(World& built);
+    int StartScene(const World& built) const;
     void Loop();
     float NextFrameTime(double& lastClock) const;
     bool Finished() const;
@@ -79,7 +70,6 @@ int Runner::Run() {
     try {
         OpenLog();
         BuildWorld();
-        OpenHost();
         world->scenes.LoadSceneNow(startScene);
         Loop();
         return kExitOk;
@@ -114,22 +104,32 @@ void Runner::BuildWorld() {
     RegisterPlatformTypes(registry);
     if (game.registerTypes) game.registerTypes(registry);
 
-    fs::path assetsDir = options.assetsDir.empty() ? fs::path(game.defaultAssetsDir) : fs::path(options.assetsDir);
-    world = std::make_unique<World>();
-    world->types = &registry;
-    world->random.Seed(options.seed);
-    world->AddService<Assets>(*world, assetsDir, &registry);
-    world->AddService<DataFolder>(ChooseDataFolder());
-    // The build list is checked before a window opens, so a bad one or a bad --scene fails at once.
-    RegisterBuildList();
-    startScene = StartScene();
+    WorldSettings settings;
+    settings.types = &registry;
+    settings.assetsDir = options.assetsDir.empty() ? fs::path(game.defaultAssetsDir) : fs::path(options.assetsDir);
+    settings.dataDir = ChooseDataFolder();
+    settings.seed = options.seed;
+    settings.openHost = [this](World& built) -> AppHost& { return OpenHost(built); };
+    settings.language = options.lang;
+    settings.script = options.script;
+    settings.offline = options.offline;
+    // A headless run mixes its sound on demand, frame by frame, so that it needs no sound card and a
+    // clip ends in the same frame on every run.
+    settings.audio = options.headless ? AudioOutput::Loopback : AudioOutput::System;
+    world = platform::BuildWorld(settings);
+    renderer = world->FindService<Renderer>();
+    device = world->FindService<Device>();
+}
+
+// Everything the command line asks of the data is checked before the window opens.
+AppHost& Runner::OpenHost(World& built) {
+    startScene = StartScene(built);
     if (!options.trace.empty()) {
         trace = std::make_unique<TraceWriter>(registry, options.trace);
         if (!trace->IsOpen()) throw UsageError("--trace " + options.trace + ": cannot write this file");
     }
-}
-
-void Runner::OpenHost() {
+    // Built now so that a bad "services" entry stops the game before a window opens.
+    GameServices::Of(built);
     HostSettings settings;
     settings.title = game.name;
     settings.headless = options.headless;
@@ -137,54 +137,13 @@ void Runner::OpenHost() {
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     host = CreateSdlAppHost(settings);
-
-    // Frame hooks run phase by phase in the order they were added. Input phase: the window's events,
-    // then the script (both feed Input, which settles the frame's touches), then the interface's
-    // presses. The renderer comes before the interface, which draws through it.
-    host->Attach(*world);
-    device = &world->GetOrAddService<Device>();
-    if (!options.lang.empty()) device->SetLanguageOverride(options.lang);
-    if (!options.script.empty()) world->AddService<ScriptPlayer>(*world, ScriptPlayer::LoadFile(options.script));
-    renderer = &world->AddService<Renderer>(*world, host->Backend());
-    world->GetOrAddService<UiSystem>();
-    world->GetOrAddService<PhysicsWorld>();
-    world->GetOrAddService<AnimationSystem>();
-    // A headless run mixes its sound on demand, frame by frame, so that it needs no sound card and a
-    // clip ends in the same frame on every run.
-    world->AddService<AudioDevice>(*world, options.headless ? AudioOutput::Loopback : AudioOutput::System);
+    return *host;
 }
 
-void Runner::RegisterBuildList() {
-    Assets& assets = *world->FindService<Assets>();
-    const std::string file = "config.json";
-    nlohmann::json config = SceneLoader::ParseFile(assets, file);
-    if (!config.is_object()) throw LoadError(file, "", "expected an object with a list \"scenes\"");
-    if (!config.contains("scenes")) throw LoadError(file, "", "expected a list \"scenes\" of scene files");
-    const nlohmann::json& scenes = config["scenes"];
-    if (!scenes.is_array() || scenes.empty())
-        throw LoadError(file, "/scenes", "expected a non-empty list of scene files");
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        if (!scenes[i].is_string() || scenes[i].get<std::string>().empty())
-            throw LoadError(file, "/scenes/" + std::to_string(i), "expected a scene file path such as \"scenes/menu.json\"");
-        files.push_back(scenes[i].get<std::string>());
-    }
-    SceneLoader::RegisterBuildList(*world, assets, registry, files);
-
-    bool offline = options.offline;
-    if (config.contains("offline")) {
-        if (!config["offline"].is_boolean()) throw LoadError(file, "/offline", "expected true or false");
-        offline = offline || config["offline"].get<bool>();
-    }
-    world->GetOrAddService<Connectivity>().offline = offline;
-    // Built now so that a bad "services" entry stops the game before a window opens.
-    GameServices::Of(*world);
-}
-
-int Runner::StartScene() const {
+int Runner::StartScene(const World& built) const {
     int index = options.scene.value_or(0);
-    if (!world->scenes.Has(index)) {
-        int count = world->scenes.SceneCountInBuild();
+    if (!built.scenes.Has(index)) {
+        int count = built.scenes.SceneCountInBuild();
         throw UsageError("--scene " + std::to_string(index) + ": expected a build index from 0 to " +
                          std::to_string(count - 1));
     }

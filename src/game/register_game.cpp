@@ -1,0 +1,19 @@
+#include "game/register_game.hpp"
+
+#include "audio/register_audio.hpp"
+#include "flow/register_flow.hpp"
+#include "gameplay/register_gameplay.hpp"
+#include "persistence/register_persistence.hpp"
+#include "scenery/register_scenery.hpp"
+
+namespace game {
+
+void RegisterGame(platform::Registry& registry) {
+    RegisterFlow(registry);
+    RegisterAudio(registry);
+    RegisterGameplay(registry);
+    RegisterScenery(registry);
+    RegisterPersistence(registry);
+}
+
+}  // namespace game
