@@ -21,6 +21,11 @@ void Toggle::SetIsOn(bool value) {
     Change(value);
 }
 
+void Toggle::SetIsOnWithoutNotify(bool value) {
+    isOn = value;
+    ShowGraphic();
+}
+
 void Toggle::Click() {
     ToggleGroup* g = group.get();
     if (isOn && g && !g->allowSwitchOff) return;

@@ -25,6 +25,9 @@ public:
     // Switching on a grouped toggle first switches the group's other toggles off (each reporting), then
     // reports itself. Setting the value it already has does nothing.
     void SetIsOn(bool value);
+    // Shows the value without reporting it to anyone and without touching the group: for a display
+    // that follows a state kept elsewhere, which the report would otherwise write back.
+    void SetIsOnWithoutNotify(bool value);
     void Click() override;
 
     void OnCreate() override;

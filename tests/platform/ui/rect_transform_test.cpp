@@ -1,3 +1,4 @@
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/widget_locator.hpp"
 #include "platform/ui/widget_placement.hpp"
 #include "ui_fixture.hpp"
@@ -102,6 +103,43 @@ TEST(RectTransformTest, HiddenWidgetsAndObjectsOutsideCanvasesHaveNoScreenCentre
     panel.SetActive(false);
     EXPECT_FALSE(WidgetScreenCenter(ui.world, button));
     EXPECT_FALSE(WidgetScreenCenter(ui.world, ui.world.CreateObject("Loose")));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Expand fits the whole 1080x1920 reference inside every portrait screen from 3:4 to 9:21, so the same
+// widget keeps its size in pixels whichever side grew; matching the width lets a wide screen blow it up.
+TEST(CanvasScaleTest, ExpandTakesTheSmallerRatioSoTheReferenceFitsBothWays) {
+    struct Case {
+        const char* label;
+        Vec2 screen;
+        ScreenMatchMode mode;
+        float expected;
+    };
+    const Case cases[] = {
+        {"9:16 expand", {540, 960}, ScreenMatchMode::Expand, 0.5f},
+        {"tall 9:19.5 expand follows the width", {540, 1170}, ScreenMatchMode::Expand, 0.5f},
+        {"tall 9:21 expand follows the width", {540, 1260}, ScreenMatchMode::Expand, 0.5f},
+        {"narrow 444x960 expand follows the width", {444, 960}, ScreenMatchMode::Expand, 444.0f / 1080},
+        {"3:4 expand follows the height", {720, 960}, ScreenMatchMode::Expand, 0.5f},
+        {"3:4 shrink follows the width", {720, 960}, ScreenMatchMode::Shrink, 720.0f / 1080},
+        {"9:21 shrink follows the height", {540, 1260}, ScreenMatchMode::Shrink, 1260.0f / 1920},
+        {"3:4 matching the width", {720, 960}, ScreenMatchMode::MatchWidthOrHeight, 720.0f / 1080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Canvas canvas;
+        canvas.screenMatchMode = c.mode;
+        EXPECT_NEAR(canvas.ScaleFactor(c.screen), c.expected, 1e-5f);
+        // The reference rectangle fits inside the canvas exactly when the scale is the smaller ratio.
+        const Rect root = canvas.RootRect(c.screen);
+        const bool fits = root.max.x >= 1080 - 0.01f && root.max.y >= 1920 - 0.01f;
+        EXPECT_EQ(fits, c.mode == ScreenMatchMode::Expand || c.expected == 0.5f);
+    }
 }
 
 }  // namespace

@@ -67,6 +67,20 @@ TEST_F(ToggleGroupTest, TheToggleThatIsOnCannotBeSwitchedOffAlone) {
     EXPECT_EQ(journal->lines, (Lines{"Pick LeftToRight", "Switched off"}));
 }
 
+// A display that follows a state kept elsewhere sets the value quietly: no report, and the group is not
+// asked, so both toggles show what they were told; the next click behaves as usual from there.
+TEST_F(ToggleGroupTest, SettingWithoutNotifyShowsTheValueAndReportsNothing) {
+    right->SetIsOnWithoutNotify(true);
+    left->SetIsOnWithoutNotify(false);
+    EXPECT_TRUE(right->isOn);
+    EXPECT_FALSE(left->isOn);
+    EXPECT_TRUE(right->graphic->activeSelf());
+    EXPECT_FALSE(left->graphic->activeSelf());
+    EXPECT_TRUE(journal->lines.empty());
+    Tap({150, 480});  // the left toggle
+    EXPECT_EQ(journal->lines, (Lines{"Pick RightToLeft", "Switched off", "Pick LeftToRight", "Switched on"}));
+}
+
 TEST_F(ToggleGroupTest, HiddenTogglesStayExclusive) {
     panel->SetActive(false);
     right->SetIsOn(true);
