@@ -843,6 +843,106 @@ def glyph_slash(s, cx, cy, r, bg):
     s.path(d, fill="none", stroke=W_, stroke_width=7, stroke_linecap="round")
 
 
+
+def glyph_gear(s, cx, cy, r):
+    teeth = []
+    n = 8
+    for i in range(n * 2):
+        a = math.pi * 2 * i / (n * 2) - math.pi / 2
+        rr = 31 if i % 2 == 0 else 24
+        for da in (-0.16, 0.16):
+            teeth.append((cx + rr * math.cos(a + da), cy + rr * math.sin(a + da)))
+    s.path(poly_d(teeth) + circle_d(cx, cy, 10)[::1], fill=W_, fill_rule="evenodd",
+           stroke=W_, stroke_width=2, stroke_linejoin="round")
+
+
+def glyph_palette(s, cx, cy, r):
+    blob = "M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sC%s %s %s %s %s %sC%s %s %s %s %s %sZ" % (
+        num(cx), num(cy - 30),
+        num(cx + 24), num(cy - 30), num(cx + 34), num(cy - 10), num(cx + 32), num(cy + 6),
+        num(cx + 30), num(cy + 22), num(cx + 10), num(cy + 16), num(cx + 2), num(cy + 24),
+        num(cx - 8), num(cy + 34), num(cx - 34), num(cy + 26), num(cx - 34), num(cy),
+        num(cx - 34), num(cy - 18), num(cx - 20), num(cy - 30), num(cx), num(cy - 30))
+    s.path(blob, fill=W_)
+    for (dx, dy, col) in [(-16, -8, PRIMARY), (0, -17, BODY), (16, -8, TIER_GOOD[1]), (-16, 10, OBST_CORE)]:
+        s.circle(cx + dx, cy + dy, 6.5, fill=col)
+
+
+def glyph_close(s, cx, cy, r):
+    k = 19
+    s.path("M%s %sL%s %sM%s %sL%s %s" % (num(cx - k), num(cy - k), num(cx + k), num(cy + k),
+                                           num(cx + k), num(cy - k), num(cx - k), num(cy + k)),
+           fill="none", stroke=W_, stroke_width=11, stroke_linecap="round")
+
+
+def glyph_signout(s, cx, cy, r):
+    # a door frame open on the right and an arrow leaving through it
+    s.path("M%s %sH%sV%sM%s %sV%sH%s" % (num(cx + 4), num(cy - 26), num(cx - 24), num(cy + 26),
+                                           num(cx - 24), num(cy + 26), num(cy + 26), num(cx + 4)),
+           fill="none", stroke=W_, stroke_width=8, stroke_linecap="round", stroke_linejoin="round")
+    s.path("M%s %sH%s" % (num(cx - 8), num(cy), num(cx + 26)), fill="none", stroke=W_, stroke_width=8,
+           stroke_linecap="round")
+    s.path(poly_d([(cx + 14, cy - 12), (cx + 28, cy), (cx + 14, cy + 12)], close=False), fill="none",
+           stroke=W_, stroke_width=8, stroke_linecap="round", stroke_linejoin="round")
+
+
+def glyph_pixel_note(s, cx, cy, r):
+    cells = ["....XX", "....XXX", "....X.XX", "....X..X", "....X...", ".XXXX...", "XXXXX...", "XXXX....",
+             ".XX....."]
+    k = 6
+    x0, y0 = cx - 4 * k + 2, cy - 4.5 * k
+    d = ""
+    for j, row in enumerate(cells):
+        for i, c in enumerate(row):
+            if c == "X":
+                d += "M%s %sh%sv%sh-%sZ" % (num(x0 + i * k), num(y0 + j * k), num(k), num(k), num(k))
+    s.path(d, fill=W_)
+
+
+def slot(chosen, ring=False):
+    """The frame of an item button in the skins panel: a soft tile, ringed and ticked when chosen. The
+    ring alone (no tile, no shadow) marks a chosen picture that brings its own background."""
+    n = 200
+    m = 6
+    s = Svg(n + 2 * m, n + 2 * m + SHADOW_FRACTION * n)
+    r = CORNER_FRACTION * n
+    if not ring:
+        soft_shadow(s, m, m, n, n, r, n)
+    fill = "none" if ring else "#FFF4E8" if chosen else "#FFFFFF"
+    border = PRIMARY if chosen else PANEL_BORDER
+    bw = 12 if chosen else 4
+    s.path(rrect_d(m + bw / 2, m + bw / 2, n - bw, n - bw, r - bw / 2), fill=fill, stroke=border, stroke_width=bw)
+    if chosen:
+        bx, by = m + n - 34, m + 34
+        s.circle(bx, by, 24, fill=PRIMARY, stroke="#FFFFFF", stroke_width=5)
+        s.path(poly_d([(bx - 11, by + 1), (bx - 3, by + 9), (bx + 12, by - 8)], close=False), fill="none",
+               stroke="#FFFFFF", stroke_width=7, stroke_linecap="round", stroke_linejoin="round")
+    return s
+
+
+def side_picture(right):
+    """A small screen with the character on one side and obstacles coming from the other."""
+    w, h = 160, 220
+    s = Svg(w, h)
+    sky = s.linear([(0, SKY_TOP, 1), (1, SKY_BOTTOM, 1)])
+    s.path(rrect_d(6, 6, w - 12, h - 12, 26), fill=sky, stroke=PANEL_BORDER, stroke_width=8)
+    s.path("M10 %sQ%s %s %s %sV%sH10Z" % (num(h - 60), num(w * 0.4), num(h - 84), num(w - 10), num(h - 62),
+                                          num(h - 12)), fill=MID_HILLS)
+    cx = w - 44 if right else 44
+    s.circle(cx, h / 2 - 6, 20, fill=BODY, stroke=INK, stroke_width=5)
+    eye = cx - 7 if right else cx + 7
+    s.circle(eye, h / 2 - 12, 5, fill=INK)
+    ox = 46 if right else w - 46
+    s.path(poly_d(star_points(ox, h / 2 - 40, 16, 8, 6)), fill=OBST_BODY)
+    s.path(poly_d(star_points(ox, h / 2 + 30, 16, 8, 6)), fill=OBST_BODY)
+    k = 1 if right else -1
+    ax = w / 2
+    s.path("M%s %sH%s" % (num(ax - 14 * k), num(h / 2 - 6), num(ax + 14 * k)), fill="none", stroke="#FFFFFF",
+           stroke_width=6, stroke_linecap="round")
+    s.path(poly_d([(ax + 4 * k, h / 2 - 16), (ax + 16 * k, h / 2 - 6), (ax + 4 * k, h / 2 + 4)], close=False),
+           fill="none", stroke="#FFFFFF", stroke_width=6, stroke_linecap="round", stroke_linejoin="round")
+    return s
+
 OFF_FILL = PANEL_BORDER
 
 
@@ -890,15 +990,16 @@ def health():
     return s
 
 
-def ui_rect(w, h, fill, pressed=False, border=None, alpha=None, highlight=True):
+def ui_rect(w, h, fill, pressed=False, border=None, alpha=None, highlight=True, radius=None, shade_h=None):
     """A rounded interface rect of body size w x h with its shadow; returns the Svg.
 
     Canvas: body plus a margin of 2 % of h on the sides and top, and the 4 % shadow below."""
-    m = round(0.02 * h, 2)
-    off = SHADOW_FRACTION * h
+    shade_h = h if shade_h is None else shade_h
+    m = round(0.02 * shade_h, 2)
+    off = SHADOW_FRACTION * shade_h
     cw, ch = w + 2 * m, h + off + 2 * m
     s = Svg(cw, ch)
-    r = CORNER_FRACTION * h
+    r = CORNER_FRACTION * h if radius is None else radius
     y = m + (off * 0.5 if pressed else 0)
     if pressed:
         # pushed in: the shadow shrinks to half
@@ -908,7 +1009,7 @@ def ui_rect(w, h, fill, pressed=False, border=None, alpha=None, highlight=True):
             s.path(rrect_d(m - g, y + off * 0.5 - g, w + 2 * g, h + 2 * g, r + g) + hole,
                    fill=SHADOW, fill_opacity=a, fill_rule="evenodd")
     else:
-        soft_shadow(s, m, y, w, h, r, h)
+        soft_shadow(s, m, y, w, h, r, shade_h)
     sw = None
     inset = 0
     if border:
@@ -924,6 +1025,14 @@ def ui_rect(w, h, fill, pressed=False, border=None, alpha=None, highlight=True):
 
 def panel():
     return ui_rect(400, 500, PANEL, border=PANEL_BORDER, alpha=PANEL_ALPHA, highlight=False)
+
+
+def card(w, h):
+    """A white interface card in the proportions it is shown at, so its corners stay round. A card is a
+    container, not a control: its corners are those of a control a fifth of its width high."""
+    control_h = min(h, w / 5.0)
+    return ui_rect(w, h, PANEL, border=PANEL_BORDER, alpha=PANEL_ALPHA, highlight=False,
+                   radius=CORNER_FRACTION * control_h, shade_h=control_h)
 
 
 def button(fill, pressed=False):
@@ -1095,6 +1204,20 @@ def all_sprites():
         "icon_play": icon_svg(glyph_play, PRIMARY),
         "icon_home": icon_svg(glyph_home),
         "icon_replay": icon_svg(glyph_replay),
+        "pill": card(600, 170),
+        "dialog": card(900, 1400),
+        "dialog_small": card(900, 800),
+        "icon_options": icon_svg(glyph_gear),
+        "icon_skins": icon_svg(glyph_palette, PRIMARY),
+        "icon_close": icon_svg(glyph_close, OFF_FILL),
+        "icon_signout": icon_svg(glyph_signout),
+        "music_stage": icon_svg(glyph_note),
+        "music_nyan": icon_svg(glyph_pixel_note, TIER_SPLENDID[1]),
+        "slot_selected": slot(True),
+        "slot_available": slot(False),
+        "slot_ring": slot(True, ring=True),
+        "side_left": side_picture(False),
+        "side_right": side_picture(True),
         "logo": logo(),
         "app_icon": app_icon(),
         "white": white(),

@@ -5,7 +5,6 @@
 #include "flow/flip_camera.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/level_changer.hpp"
-#include "flow/play_stage.hpp"
 #include "flow/restart.hpp"
 #include "platform/data/registry.hpp"
 
@@ -18,7 +17,6 @@ void RegisterFlow(platform::Registry& registry) {
     registry.Add<Restart>("Restart");
     registry.Add<EssentialsSpawner>("EssentialsSpawner");
     registry.Add<FlipCamera>("FlipCamera");
-    registry.Add<PlayStage>("PlayStage");
 }
 
 }  // namespace game

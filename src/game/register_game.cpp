@@ -3,6 +3,8 @@
 #include "audio/register_audio.hpp"
 #include "flow/register_flow.hpp"
 #include "gameplay/register_gameplay.hpp"
+#include "menus/register_menus.hpp"
+#include "net/register_net.hpp"
 #include "persistence/register_persistence.hpp"
 #include "scenery/register_scenery.hpp"
 
@@ -14,6 +16,8 @@ void RegisterGame(platform::Registry& registry) {
     RegisterGameplay(registry);
     RegisterScenery(registry);
     RegisterPersistence(registry);
+    RegisterMenus(registry);
+    RegisterNet(registry);
 }
 
 }  // namespace game

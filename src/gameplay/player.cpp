@@ -139,16 +139,16 @@ void Player::SlideStep(float dt) {
     transform().SetPosition({p.x, p.y + (kSlideTargetY - p.y) * f, 0});
 }
 
+// Without a game manager nothing has been chosen: no child carries the empty name, so no skin or
+// trail shows, and the hit and dead pictures are the ones for every skin but "Diz".
 std::string Player::ChosenSkin() const {
     GameManager* manager = GameManager::instance.get();
-    if (!manager || (manager->playerSkin.empty() && manager->playerTrail.empty())) return kDefaultSkin;
-    return manager->playerSkin;
+    return manager ? manager->playerSkin : std::string();
 }
 
 std::string Player::ChosenTrail() const {
     GameManager* manager = GameManager::instance.get();
-    if (!manager || (manager->playerSkin.empty() && manager->playerTrail.empty())) return kDefaultTrail;
-    return manager->playerTrail;
+    return manager ? manager->playerTrail : std::string();
 }
 
 bool Player::WearsDiz() const { return ChosenSkin() == "Diz"; }

@@ -33,9 +33,6 @@ public:
     static constexpr float kSlideRate = 1.5f;
     static constexpr float kImmunitySeconds = 1;
     static constexpr float kRestartDelaySeconds = 3;
-    // Worn while nothing has been chosen at all (no game manager, or no choice handed to it yet).
-    static constexpr const char* kDefaultSkin = "Diz";
-    static constexpr const char* kDefaultTrail = "DefaultTrail";
 
     float increment = 0;
     float maxY = 0;

@@ -14,7 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::pair<const char*, std::string Translation::*>, 9> kFields{{
+constexpr std::array<std::pair<const char*, std::string Translation::*>, 32> kFields{{
     {"Play", &Translation::Play},
     {"Options", &Translation::Options},
     {"Skins", &Translation::Skins},
@@ -24,6 +24,29 @@ constexpr std::array<std::pair<const char*, std::string Translation::*>, 9> kFie
     {"warning", &Translation::warning},
     {"topScores", &Translation::topScores},
     {"replay", &Translation::replay},
+    {"signIn", &Translation::signIn},
+    {"signOut", &Translation::signOut},
+    {"leaderboard", &Translation::leaderboard},
+    {"achievements", &Translation::achievements},
+    {"quit", &Translation::quit},
+    {"close", &Translation::close},
+    {"side", &Translation::side},
+    {"left", &Translation::left},
+    {"right", &Translation::right},
+    {"character", &Translation::character},
+    {"trail", &Translation::trail},
+    {"skinDiz", &Translation::skinDiz},
+    {"skinNyan", &Translation::skinNyan},
+    {"trailClouds", &Translation::trailClouds},
+    {"trailStars", &Translation::trailStars},
+    {"trailRainbow", &Translation::trailRainbow},
+    {"musicStage", &Translation::musicStage},
+    {"musicNyan", &Translation::musicNyan},
+    {"playWithout", &Translation::playWithout},
+    {"retry", &Translation::retry},
+    {"quitQuestion", &Translation::quitQuestion},
+    {"yes", &Translation::yes},
+    {"no", &Translation::no},
 }};
 
 std::string FieldList() {
@@ -33,6 +56,18 @@ std::string FieldList() {
 }
 
 }  // namespace
+
+const std::string* Translation::Find(std::string_view field) const {
+    for (auto& [name, member] : kFields)
+        if (field == name) return &(this->*member);
+    return nullptr;
+}
+
+bool Translation::HasField(std::string_view field) {
+    for (auto& [name, member] : kFields)
+        if (field == name) return true;
+    return false;
+}
 
 std::shared_ptr<Translation> Translation::LoadAsset(platform::Assets& assets, const std::string& relativePath) {
     return Parse(assets.ReadText(relativePath), relativePath);
@@ -51,9 +86,7 @@ std::shared_ptr<Translation> Translation::Parse(const std::string& text, std::st
         translation.get()->*member = it->get<std::string>();
     }
     for (auto& [key, value] : j.items()) {
-        bool known = false;
-        for (auto& [name, member] : kFields) known = known || key == name;
-        if (!known) throw platform::LoadError(assetPath, "/" + key, "unknown text; expected one of " + FieldList());
+        if (!HasField(key)) throw platform::LoadError(assetPath, "/" + key, "unknown text; expected one of " + FieldList());
     }
     translation->assetPath = std::move(assetPath);
     return translation;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 class Assets;
@@ -28,6 +29,36 @@ public:
     std::string warning;
     std::string topScores;
     std::string replay;
+
+    // The menu's other labels: sign-in and service buttons, the options and skins panels, the warning
+    // panel's closers and the quit question.
+    std::string signIn;
+    std::string signOut;
+    std::string leaderboard;
+    std::string achievements;
+    std::string quit;
+    std::string close;
+    std::string side;
+    std::string left;
+    std::string right;
+    std::string character;
+    std::string trail;
+    std::string skinDiz;
+    std::string skinNyan;
+    std::string trailClouds;
+    std::string trailStars;
+    std::string trailRainbow;
+    std::string musicStage;
+    std::string musicNyan;
+    std::string playWithout;
+    std::string retry;
+    std::string quitQuestion;
+    std::string yes;
+    std::string no;
+
+    // The text of the field of that name, or null when there is no such field.
+    const std::string* Find(std::string_view field) const;
+    static bool HasField(std::string_view field);
 
 private:
     std::string assetPath;

@@ -81,7 +81,7 @@ bool MusicPlaying(const nlohmann::json& frame, const std::string& clip) {
 TEST(GameFlowEndToEnd, ThePlayButtonFadesToTheStageAndSwapsTheMusic) {
     TempFolder folder;
     const std::filesystem::path script = folder.Path() / "script.json";
-    std::ofstream(script) << R"({"events": [{"time": 1.0, "press": "#Canvas/Play"}]})";
+    std::ofstream(script) << R"({"events": [{"time": 1.0, "press": "#Canvas/Game/Play"}]})";
     SwerveRun run;
     run.frames = 150;
     run.script = script.string();

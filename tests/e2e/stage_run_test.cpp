@@ -64,17 +64,25 @@ protected:
     static inline std::unique_ptr<TempFolder> idleFolder;
     static inline RunResult idle;
 
+    // The run starts in the menu, as the application does, so that the character wears the skin the
+    // menu chose; only the stage's frames are kept.
     static void SetUpTestSuite() {
         idleFolder = std::make_unique<TempFolder>();
-        idle = RunSwerve(StageSettings(1, FramesOf(32)), *idleFolder);
+        const auto script = idleFolder->Path() / "play.json";
+        std::ofstream(script) << R"({"events": [{"time": 0.25, "press": "#Canvas/Game/Play"}]})";
+        SwerveRun run = StageSettings(0, FramesOf(32) + kMenuFrames);
+        run.script = script.string();
+        idle = RunSwerve(run, *idleFolder);
+        std::erase_if(idle.trace, [](const Json& f) { return f.value("scene", -1) != 1; });
     }
+    static constexpr int kMenuFrames = 64;
     static void TearDownTestSuite() {
         idle = {};
         idleFolder.reset();
     }
     void SetUp() override {
         ASSERT_EQ(idle.status, 0);
-        ASSERT_EQ(idle.trace.size(), static_cast<std::size_t>(FramesOf(32)));
+        ASSERT_GE(idle.trace.size(), static_cast<std::size_t>(FramesOf(32)));
     }
 };
 
@@ -215,7 +223,7 @@ TEST(StageRunRestart, PlayAgainStartsAFreshRunAndTheMenuButtonReturnsToTheMenu) 
     game.LoadScene(0);
     game.StepSeconds(1);
     DragBot bot(game, DragBot::Mode::Seek);
-    bot.Press("Canvas/Play");
+    bot.Press("Canvas/Game/Play");
     auto loseRun = [&] {
         for (int i = 0; i < FramesOf(40) && !game.world().Find("Canvas/RestartDisplay"); ++i) {
             bot.BeforeFrame();

@@ -147,7 +147,7 @@ TEST(GameManagerTest, EachSceneChangeStartsTheMusicOfTheNewScene) {
         EXPECT_EQ(Playing(), c.musicOn ? Names{"Home_BGM"} : Names{});
 
         game.StepSeconds(0.6f);  // the menu's fade-in
-        game.Press("Canvas/Play");
+        game.Press("Canvas/Game/Play");
         ASSERT_TRUE(game.StepUntilScene(1));
         EXPECT_EQ(Playing(), c.inStage);
 
@@ -163,7 +163,7 @@ TEST(GameManagerTest, EachSceneChangeStartsTheMusicOfTheNewScene) {
         EXPECT_EQ(Count<AudioManager>(game), 1);
 
         game.StepSeconds(0.6f);
-        game.Press("Canvas/Play");
+        game.Press("Canvas/Game/Play");
         ASSERT_TRUE(game.StepUntilScene(1));
         EXPECT_EQ(Playing(), c.inStage);
     }

@@ -29,7 +29,7 @@ void OpenMenu(GameWorld& game) {
 // The stage reached from the menu, after its fade-in, with the restart display shown as after a lost run.
 void OpenStage(GameWorld& game) {
     OpenMenu(game);
-    game.Press("Canvas/Play");
+    game.Press("Canvas/Game/Play");
     ASSERT_TRUE(game.StepUntilScene(1));
     game.StepSeconds(0.6f);
     game.Get("Canvas").transform.Find("RestartDisplay")->gameObject().SetActive(true);
@@ -54,7 +54,7 @@ const game::Sound& SoundNamed(const std::string& name) {
 TEST(SceneTransitionTest, TheMenuRunsOnDuringTheFadeAndTheStageLoadsAtTheClipsEnd) {
     GameWorld game;
     OpenMenu(game);
-    game.Press("Canvas/Play");
+    game.Press("Canvas/Game/Play");
     ASSERT_TRUE(Fader::instance) << "the scene changed before the fade";
     EXPECT_EQ(Fader::instance->animator->CurrentStateName(), "FadeOut");
     EXPECT_EQ(Fader::instance->levelToLoad, 1);
@@ -169,7 +169,7 @@ TEST(SceneTransitionTest, ALevelChangerGoesToTheNextSceneOnAnyPress) {
         const char* where;  // a widget to press on, or empty for a point on no widget
     };
     for (Case c : {Case{"no press", false, ""}, Case{"a press on nothing", true, ""},
-                   Case{"a press on a button", true, "Canvas/Play"}}) {
+                   Case{"a press on a button", true, "Canvas/Game/Play"}}) {
         SCOPED_TRACE(c.label);
         GameWorld game;
         OpenMenu(game);

@@ -295,8 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SkinCase{"Diz with the rainbow", true, "Diz", "RainbowTrail", {"Diz", "RainbowTrail", "Hitbox"}, "Diz"},
                       SkinCase{"Nyan", true, "Nyan", "NyanTrail", {"Nyan", "NyanTrail", "Hitbox"}, "Nyan"},
                       SkinCase{"an unknown skin", true, "Ghost", "DefaultTrail", {"DefaultTrail", "Hitbox"}, "Nyan"},
-                      SkinCase{"nothing chosen yet", true, "", "", {"Diz", "DefaultTrail", "Hitbox"}, "Diz"},
-                      SkinCase{"no game manager", false, "", "", {"Diz", "DefaultTrail", "Hitbox"}, "Diz"}),
+                      SkinCase{"nothing chosen yet", true, "", "", {"Hitbox"}, "Nyan"},
+                      SkinCase{"a trail but no skin", true, "", "NyanTrail", {"NyanTrail", "Hitbox"}, "Nyan"},
+                      SkinCase{"no game manager", false, "", "", {"Hitbox"}, "Nyan"}),
     [](const ::testing::TestParamInfo<SkinCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

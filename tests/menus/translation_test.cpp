@@ -25,9 +25,41 @@ TEST(TranslationTest, BothLanguagesLoadEveryText) {
     EXPECT_EQ(ptbr->AssetPath(), "lang/ptbr.json");
 }
 
+// The menu's labels name their text by field; both languages fill each one, and differently wherever
+// the words differ, so a label left in English in the Portuguese file shows up here.
+TEST(TranslationTest, EveryLabelHasItsOwnTextInBothLanguages) {
+    testsupport::GameWorld game;
+    auto ptbr = game.assets().Load<Translation>("lang/ptbr.json");
+    auto enUS = game.assets().Load<Translation>("lang/enUS.json");
+    struct Case {
+        const char* field;
+        const char* en;
+        const char* pt;
+    };
+    const Case cases[] = {
+        {"signIn", "Sign in", "Entrar"},       {"playWithout", "Play without", "Jogar sem entrar"},
+        {"retry", "Retry", "Tentar de novo"},  {"quitQuestion", "Quit?", "Sair do jogo?"},
+        {"yes", "Yes", "Sim"},                 {"no", "No", "Não"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_NE(enUS->Find(c.field), nullptr);
+        EXPECT_EQ(*enUS->Find(c.field), c.en);
+        EXPECT_EQ(*ptbr->Find(c.field), c.pt);
+    }
+    EXPECT_EQ(enUS->Find("Replay"), nullptr);
+    EXPECT_EQ(enUS->Find("replay"), &enUS->replay);
+}
+
 TEST(TranslationTest, AFileMissingATextOrWithAStrayOneIsRefused) {
-    const std::string all =
+    // Every text but "replay".
+    std::string all =
         R"("Play": "a", "Options": "b", "Skins": "c", "Music": "d", "SFX": "e", "rewardAd": "f", "warning": "g", "topScores": "h")";
+    for (const char* key : {"signIn", "signOut", "leaderboard", "achievements", "quit", "close", "side", "left",
+                            "right", "character", "trail", "skinDiz", "skinNyan", "trailClouds", "trailStars",
+                            "trailRainbow", "musicStage", "musicNyan", "playWithout", "retry", "quitQuestion",
+                            "yes", "no"})
+        all += std::string(R"(, ")") + key + R"(": "x")";
     struct Case {
         std::string text;
         std::string where;

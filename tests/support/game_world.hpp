@@ -31,7 +31,7 @@ namespace testsupport {
 //   GameWorld game;                 // a fresh, empty data folder of its own
 //   game.LoadScene(0);              // the menu, as at start-up
 //   game.Step(3);
-//   game.Press("Canvas/Play");      // a click in the middle of a shown widget
+//   game.Press("Canvas/Game/Play"); // a click in the middle of a shown widget
 //
 // A second start of the application on the same data: GameWorld again with the first one's DataPath().
 struct GameWorldOptions {
@@ -80,7 +80,7 @@ public:
     // worldOnly, what the main camera sees without the interface and overlays drawn over it.
     platform::PixelBuffer Snapshot(bool worldOnly = false);
 
-    // The shown object at that path ("Canvas/Play"); fails the test when there is none.
+    // The shown object at that path ("Canvas/Game/Play"); fails the test when there is none.
     platform::GameObject& Get(std::string_view path);
     // Presses and releases the primary pointer over the widget (two frames).
     void Press(std::string_view widgetPath);

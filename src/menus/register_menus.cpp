@@ -1,0 +1,16 @@
+#include "menus/register_menus.hpp"
+
+#include "menus/localized_text.hpp"
+#include "menus/skins_manager.hpp"
+#include "menus/ui.hpp"
+#include "platform/data/registry.hpp"
+
+namespace game {
+
+void RegisterMenus(platform::Registry& registry) {
+    registry.Add<UI>("UI");
+    registry.Add<SkinsManager>("SkinsManager");
+    registry.Add<LocalizedText>("LocalizedText");
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/routine.hpp"
+
+namespace platform {
+template <class T>
+class TypeBuilder;
+}
+
+namespace game {
+
+// The game's answer to whether the online services can be reached, read by the menu's warning panel
+// when the player retries. It asks the platform at creation and again every checkInterval seconds
+// while it lives; no ask ever waits: the answer lands in connectionState whenever it comes. Until an
+// answer says otherwise the flag is true, so a check that cannot be made never keeps the player out.
+class InternetChecker : public platform::Component {
+public:
+    static void Describe(platform::TypeBuilder<InternetChecker>& t);
+
+    // The first checker created; never cleared while it lives.
+    static inline platform::Ref<InternetChecker> instance;
+
+    bool connectionState = true;
+    float checkInterval = 3;
+
+    bool Connection() const { return connectionState; }
+
+    void OnCreate() override;
+
+private:
+    platform::Routine CheckConnection();
+    void Ask();
+};
+
+}  // namespace game
