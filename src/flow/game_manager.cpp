@@ -2,7 +2,7 @@
 
 #include "audio/audio_manager.hpp"
 #include "flow/fader.hpp"
-#include "gameplay/run_links.hpp"
+#include "persistence/play_games_script.hpp"
 #include "menus/skins_manager.hpp"
 #include "menus/translation.hpp"
 #include "platform/core/game_object.hpp"
@@ -71,10 +71,9 @@ void GameManager::CopySkinChoice() {
     playerBGM = ItemName(chooser->selectedBGM);
 }
 
-// A cloud load does nothing unless a user is signed in, so asking for one is the same as asking
-// first whether one is.
+// The gateway starts before the manager in the essentials; without one there is nothing to load from.
 void GameManager::RequestCloudLoad() {
-    if (RunLinks* links = RunLinks::Of(world()); links && links->loadRecord) links->loadRecord();
+    if (PlayGamesScript::Instance && PlayGamesScript::Instance->IsUserLoggedIn()) PlayGamesScript::Instance->Load();
 }
 
 void GameManager::Update(float) {

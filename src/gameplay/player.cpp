@@ -4,6 +4,8 @@
 #include "flow/game_manager.hpp"
 #include "gameplay/run_links.hpp"
 #include "gameplay/score.hpp"
+#include "persistence/play_games_script.hpp"
+#include "persistence/save_manager.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
@@ -77,10 +79,9 @@ void Player::ShowChosenSkinAndTrail() {
 }
 
 void Player::Start() {
-    RunLinks* links = RunLinks::Of(world());
-    if (links && links->loadRecord) links->loadRecord();
-    std::optional<int> extraLife = links && links->extraLife ? links->extraLife() : std::nullopt;
-    if (extraLife && *extraLife > 0) {
+    if (PlayGamesScript::Instance) PlayGamesScript::Instance->Load();
+    // Read after asking: a load that completes later changes the record for the next run, not this one.
+    if (SaveManager::instance && SaveManager::instance->State.extraLife > 0) {
         Show(health4, true);
         health = 4;
     } else {
@@ -198,10 +199,9 @@ platform::Routine Player::GameOverSequence() {
 }
 
 void Player::OnGameOverFinished() {
-    RunLinks* links = RunLinks::Of(world());
-    if (links && links->setExtraLife) links->setExtraLife(0);
+    if (SaveManager::instance) SaveManager::instance->State.extraLife = 0;
     Show(restartDisplay, true);
-    if (links && links->saveRecord) links->saveRecord();
+    if (PlayGamesScript::Instance) PlayGamesScript::Instance->Save();
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #include "gameplay/score.hpp"
 
 #include "gameplay/player.hpp"
-#include "gameplay/run_links.hpp"
+#include "persistence/play_games_script.hpp"
+#include "persistence/save_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -110,13 +111,12 @@ void Score::UpdateScore() {
 }
 
 void Score::ApplyScore() {
-    RunLinks* links = RunLinks::Of(world());
-    if (!links || !links->highscore) return;
-    std::optional<int> best = links->highscore();
-    if (!best || score <= *best) return;
-    if (links->setHighscore) links->setHighscore(score);
-    if (links->saveRecord) links->saveRecord();
-    if (links->addScore) links->addScore(score);
+    if (!SaveManager::instance || score <= SaveManager::instance->State.Highscore) return;
+    SaveManager::instance->State.Highscore = score;
+    if (PlayGamesScript::Instance) {
+        PlayGamesScript::Instance->Save();
+        PlayGamesScript::Instance->AddScore(score);
+    }
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/sound/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
 #include "support/game_world.hpp"
+#include "support/recording_services.hpp"
 
 #include <gtest/gtest.h>
 
@@ -260,12 +261,26 @@ TEST_F(GameManagerNeighboursTest, WithoutTheChooserTheNamesAreLeftAlone) {
     EXPECT_EQ(manager.playerBGM, "");
 }
 
-TEST_F(GameManagerNeighboursTest, TheManagerAsksForACloudLoadOnceAtItsStart) {
-    int loads = 0;
-    game.world().AddService<game::RunLinks>(game.world()).loadRecord = [&] { ++loads; };
-    StartManager();
-    game.Step(5);
-    EXPECT_EQ(loads, 1);
+// The gateway of the essentials starts before the manager; the manager asks it for one cloud load, and
+// only while a user is signed in.
+TEST_F(GameManagerNeighboursTest, TheManagerAsksForACloudLoadOnceAtItsStartWhenSignedIn) {
+    for (bool signedIn : {true, false}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        GameWorld world;
+        world.LoadEmptyScene();
+        std::vector<std::string> calls;
+        auto services = std::make_unique<testsupport::RecordingServices>(calls);
+        services->signedIn = signedIn;
+        platform::GameServices::Install(world.world(), std::move(services));
+        world.Spawn({{"name", "Essentials"},
+                     {"children",
+                      {{{"name", "SaveManager"}, {"components", {{{"type", "SaveManager"}}}}},
+                       {{"name", "PlayGames"}, {"components", {{{"type", "PlayGamesScript"}, {"enableSaveGame", true},
+                                                                {"cloudSaveName", "record"}}}}},
+                       {{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}}}}});
+        world.Step(5);
+        EXPECT_EQ(calls, signedIn ? std::vector<std::string>{"load"} : std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -175,13 +175,12 @@ TEST_P(PlayerDeath, TheThirdHitEndsTheRun) {
     EXPECT_EQ(log.Count("Sound: Nyan_BGM not found!"), 1);
     EXPECT_EQ(log.Count("Sound: Dead not found!"), sfxOn ? 1 : 0);
 
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"load", "highscore 5", "save", "addScore 5"}));
+    EXPECT_EQ(links.calls, (std::vector<std::string>{"load", "save 5 0", "addScore 5"}));
     StepSeconds(Player::kRestartDelaySeconds - 0.1);
     EXPECT_FALSE(restart->activeSelf());
     StepSeconds(0.2);
     EXPECT_TRUE(restart->activeSelf());
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"load", "highscore 5", "save", "addScore 5", "interstitial",
-                                                     "extraLife 0", "save"}));
+    EXPECT_EQ(links.calls, (std::vector<std::string>{"load", "save 5 0", "addScore 5", "interstitial", "save 5 0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EffectsSwitch, PlayerDeath, ::testing::Values(0, 1));

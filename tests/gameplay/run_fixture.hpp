@@ -8,6 +8,8 @@
 #include "gameplay/player.hpp"
 #include "gameplay/score.hpp"
 #include "gameplay/run_links.hpp"
+#include "persistence/play_games_script.hpp"
+#include "persistence/save_manager.hpp"
 #include "gameplay/stay_inside.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -23,6 +25,7 @@
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
+#include "support/recording_services.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,28 +61,26 @@ private:
     std::string name;
 };
 
-// A saved record and the calls a run makes on the record, the gateway and the ads, in order.
+// The saved record and the gateway as the essentials hold them, on a RecordingServices platform, and the
+// calls the run makes, in order. Without a record there is no save manager at all.
 struct RecordingLinks {
     std::optional<int> highscore;
     std::optional<int> extraLife;
     std::vector<std::string> calls;
 
     void Install(platform::World& world) {
-        auto& links = world.AddService<RunLinks>(world);
-        links.loadRecord = [this] { calls.push_back("load"); };
-        links.saveRecord = [this] { calls.push_back("save"); };
-        links.addScore = [this](int s) { calls.push_back("addScore " + std::to_string(s)); };
-        links.extraLife = [this] { return extraLife; };
-        links.setExtraLife = [this](int v) {
-            calls.push_back("extraLife " + std::to_string(v));
-            extraLife = v;
-        };
-        links.highscore = [this] { return highscore; };
-        links.setHighscore = [this](int v) {
-            calls.push_back("highscore " + std::to_string(v));
-            highscore = v;
-        };
-        links.showInterstitial = [this] { calls.push_back("interstitial"); };
+        platform::GameServices::Install(world, std::make_unique<testsupport::RecordingServices>(calls));
+        if (highscore || extraLife) {
+            auto& manager = world.CreateObject("SaveManager").AddComponent<SaveManager>();
+            SaveManager::instance = &manager;
+            manager.State = {highscore.value_or(0), extraLife.value_or(0)};
+        }
+        auto& gateway = world.CreateObject("PlayGames").AddComponent<PlayGamesScript>();
+        gateway.enableSaveGame = true;
+        gateway.cloudSaveName = "record";
+        // Reachable before its start step, as when the essentials started in an earlier frame.
+        PlayGamesScript::Instance = &gateway;
+        world.AddService<RunLinks>(world).showInterstitial = [this] { calls.push_back("interstitial"); };
     }
 };
 

@@ -175,7 +175,7 @@ TEST_P(BestScore, IsStoredSavedAndReportedOnlyWhenBeaten) {
 INSTANTIATE_TEST_SUITE_P(
     Records, BestScore,
     ::testing::Values(BestCase{"no record", std::nullopt, 0, {}}, BestCase{"equal", 20, 0, {}},
-                      BestCase{"one point more", 19, 0, {"highscore 20", "save", "addScore 20"}},
+                      BestCase{"one point more", 19, 0, {"save 20 0", "addScore 20"}},
                       BestCase{"still alive", 19, 1, {}}));
 
 // Stands `time` at full size, shrinks 300 per second, vanishes; hidden, it starts afresh next time.
