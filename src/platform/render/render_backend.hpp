@@ -35,6 +35,9 @@ public:
     virtual float PixelsPerPoint() const = 0;
 
     virtual void BeginFrame(Color clear) = 0;
+    // Instead of BeginFrame, for a frame nobody will see: caches age as they would, but nothing is
+    // cleared, and the renderer sends no triangles and no Present until the next BeginFrame.
+    virtual void BeginUndrawnFrame() = 0;
     // The sprite's picture for drawing it `drawnPixels` pixels on its longer side. SVG is rasterised
     // at a size bucket near that, cached, so it stays sharp without rasterising every frame; PNG once.
     // Small pictures share textures, so that many sprites go in one draw call. No texture when the

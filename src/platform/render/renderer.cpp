@@ -48,13 +48,28 @@ void Renderer::DrawFrame() {
 void Renderer::BeginFrame() {
     RefreshScreen();
     stats = {};
+    frameRasterised = rasterise;
+    if (!frameRasterised) {
+        backend.BeginUndrawnFrame();
+        return;
+    }
     const Camera* camera = Camera::main(world);
     backend.BeginFrame(camera ? camera->backgroundColor : clearColor);
 }
 
-void Renderer::EndFrame() { backend.Present(); }
+void Renderer::EndFrame() {
+    if (frameRasterised) backend.Present();
+}
 
-PixelBuffer Renderer::ReadPixels() { return backend.ReadPixels(); }
+PixelBuffer Renderer::ReadPixels() {
+    if (!frameRasterised) {
+        const bool wanted = rasterise;
+        rasterise = true;
+        DrawFrame();
+        rasterise = wanted;
+    }
+    return backend.ReadPixels();
+}
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& file) { return backend.SavePng(ReadPixels(), file); }
 
@@ -76,7 +91,7 @@ void Renderer::Queue(TextureId texture, const std::array<Vertex, 4>& corners) {
 
 void Renderer::Flush() {
     if (!indices.empty()) {
-        backend.DrawTriangles(pendingTexture, vertices, indices);
+        if (frameRasterised) backend.DrawTriangles(pendingTexture, vertices, indices);
         ++stats.drawCalls;
     }
     vertices.clear();

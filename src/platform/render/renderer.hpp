@@ -27,6 +27,9 @@ class World;
 //
 // It joins the frame as a hook: its Render phase draws the three passes into the back buffer. The
 // runner then reads pixels or saves a screenshot if it wants to, and calls EndFrame() to present.
+// A frame that nobody sees (a headless frame that is not captured) need not be rasterised: with
+// `rasterise` off the passes still run and every sprite and text still gets its texture, so such a
+// frame costs what a drawn one does but the pixels.
 class Renderer : public Service, public FrameHook {
 public:
     Renderer(World& world, RenderBackend& backend);
@@ -34,6 +37,8 @@ public:
 
     // Fills the screen before the world pass when no camera is found; a camera brings its own colour.
     Color clearColor{0, 0, 0, 1};
+    // Whether the frames from the next BeginFrame on are drawn into the back buffer and presented.
+    bool rasterise = true;
 
     // The whole picture of a frame: BeginFrame, then the three passes.
     void Render(World&) override;
@@ -46,7 +51,8 @@ public:
     // Shows the frame.
     void EndFrame();
 
-    // The frame drawn so far (before EndFrame).
+    // The frame drawn so far (before EndFrame). A frame that was not rasterised is drawn again first,
+    // as the world stands now.
     PixelBuffer ReadPixels();
     // ReadPixels written as a PNG; false when it cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file);
@@ -65,7 +71,8 @@ public:
     TextRasterizer& Text();
     RenderBackend& Backend() { return backend; }
 
-    // What the last frame cost the backend.
+    // What the last frame cost: its quads and the batches they went to the backend in (or would have,
+    // when it was not rasterised).
     struct Stats {
         int quads = 0;
         int drawCalls = 0;
@@ -92,6 +99,7 @@ private:
     std::vector<int> indices;
     std::vector<std::size_t> order;
     TextureId pendingTexture = kNoTexture;
+    bool frameRasterised = false;
 };
 
 }  // namespace platform

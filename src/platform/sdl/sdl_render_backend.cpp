@@ -71,11 +71,15 @@ float SdlRenderBackend::PixelsPerPoint() const {
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
-    textures->NextFrame();
-    text->NextFrame();
+    BeginUndrawnFrame();
     SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer);
+}
+
+void SdlRenderBackend::BeginUndrawnFrame() {
+    textures->NextFrame();
+    text->NextFrame();
 }
 
 TextureRegion SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPixels) {

@@ -29,6 +29,7 @@ public:
     float PixelsPerPoint() const override;
 
     void BeginFrame(Color clear) override;
+    void BeginUndrawnFrame() override;
     TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels) override;
     void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     PixelBuffer ReadPixels() override;

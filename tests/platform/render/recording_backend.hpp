@@ -26,12 +26,17 @@ public:
     std::vector<Call> calls;
     std::vector<float> spriteRequests;  // drawn pixel sizes asked for
     int presents = 0;
+    int undrawnFrames = 0;
 
     const char* Name() const override { return "recording"; }
     int OutputWidth() const override { return width; }
     int OutputHeight() const override { return height; }
     float PixelsPerPoint() const override { return 1; }
     void BeginFrame(Color) override { calls.clear(); }
+    void BeginUndrawnFrame() override {
+        calls.clear();
+        ++undrawnFrames;
+    }
     // Each sprite's picture is the right half of its own texture, so tests see the mapping of quad
     // texture coordinates into the region.
     TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels) override {

@@ -202,5 +202,39 @@ TEST_F(RendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
     EXPECT_EQ(renderer.LastFrameStats().drawCalls, 2);
 }
 
+// A frame nobody sees runs every pass and asks for every texture, but sends the backend no triangle
+// and no present; reading its pixels draws it after all, and the next frame is left as asked.
+TEST_F(RendererTest, AnUndrawnFrameAsksForEverythingButDrawsNothingUntilItsPixelsAreRead) {
+    AddSprite("s", {0, 0, 0});
+    QuadSource ui;
+    ui.quads = {Solid({0, 0}, {10, 10}, 0, {1, 1, 1, 1})};
+    renderer.AddScreenSource(ui);
+    renderer.rasterise = false;
+
+    world.Frame(0.02f);
+    renderer.EndFrame();
+    EXPECT_EQ(backend.undrawnFrames, 1);
+    EXPECT_TRUE(backend.calls.empty());
+    EXPECT_EQ(backend.presents, 0);
+    EXPECT_EQ(backend.spriteRequests.size(), 1u);
+    EXPECT_EQ(ui.asked, 1);
+    EXPECT_EQ(renderer.LastFrameStats().quads, 2);
+
+    world.Frame(0.02f);
+    renderer.ReadPixels();
+    EXPECT_EQ(DrawnTextures(), (std::vector<TextureId>{Id(*world.Find("s")->GetComponent<SpriteRenderer>()), kNoTexture}));
+    renderer.EndFrame();
+    EXPECT_EQ(backend.presents, 1);
+    EXPECT_FALSE(renderer.rasterise);
+
+    renderer.rasterise = true;
+    world.Frame(0.02f);
+    renderer.EndFrame();
+    EXPECT_EQ(backend.undrawnFrames, 2);
+    EXPECT_EQ(backend.calls.size(), 2u);
+    EXPECT_EQ(backend.presents, 2);
+    renderer.RemoveScreenSource(ui);
+}
+
 }  // namespace
 }  // namespace platform
