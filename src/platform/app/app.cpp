@@ -2,6 +2,7 @@
 
 #include "platform/app/build_world.hpp"
 #include "platform/app/command_line.hpp"
+#include "platform/app/frame_pacer.hpp"
 #include "platform/app/platform_types.hpp"
 #include "platform/app/trace_writer.hpp"
 #include "platform/core/log.hpp"
@@ -15,10 +16,12 @@
 #include "platform/sound/audio_device.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace platform {
 
@@ -53,6 +56,7 @@ private:
     void Loop();
     float NextFrameTime(double& lastClock) const;
     bool Finished() const;
+    bool Captured(std::uint64_t frame) const;
     void SaveScreenshots(bool lastFrame);
 
     const AppOptions& options;
@@ -133,7 +137,7 @@ AppHost& Runner::OpenHost(World& built) {
     HostSettings settings;
     settings.title = game.name;
     settings.headless = options.headless;
-    settings.renderer = options.renderer;
+    settings.renderer = ChosenRenderer(options);
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     host = CreateSdlAppHost(settings);
@@ -153,13 +157,20 @@ int Runner::StartScene(const World& built) const {
 void Runner::Loop() {
     // The first frame of a window counts as one nominal frame, not the few microseconds since now.
     double lastClock = host->Seconds() - kNominalFrameTime;
+    // A window shows no more frames than its display does, whether or not presenting waits for it.
+    FramePacer pacer(host->RefreshPeriod());
     while (!Finished()) {
+        // Nobody sees a headless frame unless it is saved. A run that ends early (the game quits)
+        // draws its last picture when it is saved.
+        renderer->rasterise = !options.headless || Captured(world->time.frameCount + 1);
         world->Frame(NextFrameTime(lastClock));
         // Written here rather than by a hook, so that it follows every end-of-frame hook, also those
         // that services add on their own while the game runs.
         if (trace) trace->Write(*world);
         SaveScreenshots(Finished());
         renderer->EndFrame();
+        if (!options.headless)
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.WaitAfterFrame(host->Seconds())));
     }
 }
 
@@ -175,6 +186,12 @@ float Runner::NextFrameTime(double& lastClock) const {
 bool Runner::Finished() const {
     if (options.frames && world->time.frameCount >= *options.frames) return true;
     return host->CloseRequested() || device->QuitRequested();
+}
+
+bool Runner::Captured(std::uint64_t frame) const {
+    const bool last = options.frames && frame == *options.frames;
+    return std::any_of(options.screenshots.begin(), options.screenshots.end(),
+                       [&](const ScreenshotRequest& shot) { return shot.frame ? *shot.frame == frame : last; });
 }
 
 void Runner::SaveScreenshots(bool lastFrame) {

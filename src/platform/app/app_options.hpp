@@ -19,7 +19,7 @@ struct ScreenshotRequest {
 struct AppOptions {
     bool headless = false;
     bool offline = false;  // or "offline": true in config.json
-    RendererKind renderer = RendererKind::Accelerated;
+    std::optional<RendererKind> renderer;  // unset: ChosenRenderer's default
     int windowWidth = 540;  // portrait 9:16
     int windowHeight = 960;
     std::string assetsDir;  // empty: the folder the binary was built with
@@ -34,6 +34,13 @@ struct AppOptions {
     std::string trace;
     std::vector<ScreenshotRequest> screenshots;
 };
+
+// The renderer a run uses. A window draws every frame, through the graphics card when there is one.
+// A headless run draws only the frames it saves, so most of its frames cost no rasterising at all and
+// the software renderer, which needs no OpenGL driver to start, is the cheaper one there.
+inline RendererKind ChosenRenderer(const AppOptions& options) {
+    return options.renderer.value_or(options.headless ? RendererKind::Software : RendererKind::Accelerated);
+}
 
 // The frame time of headless runs without --dt, and of a window's first frame.
 inline constexpr float kNominalFrameTime = 1.0f / 60.0f;

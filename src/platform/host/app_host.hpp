@@ -22,6 +22,8 @@ public:
     virtual void ToggleFullscreen() = 0;
     // Seconds on a monotonic clock, for frame times of windowed runs.
     virtual double Seconds() const = 0;
+    // Seconds between two pictures of the display the window is on.
+    virtual double RefreshPeriod() const = 0;
 };
 
 }  // namespace platform

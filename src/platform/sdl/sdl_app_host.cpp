@@ -47,6 +47,7 @@ public:
     }
     bool CloseRequested() const override { return closeRequested; }
     void ToggleFullscreen() override { display.Window().ToggleFullscreen(); }
+    double RefreshPeriod() const override { return 1.0 / display.Window().RefreshRate(); }
     double Seconds() const override {
         return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
     }

@@ -23,6 +23,7 @@ public:
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
     SdlWindow& Window() { return *window; }
+    const SdlWindow& Window() const { return *window; }
     RenderBackend& Backend();
     SdlRenderBackend& SdlBackend() { return *backend; }
 

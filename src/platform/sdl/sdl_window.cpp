@@ -36,6 +36,13 @@ void SdlWindow::SetFullscreen(bool on) { SDL_SetWindowFullscreen(window, on ? SD
 
 bool SdlWindow::IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
+int SdlWindow::RefreshRate() const {
+    constexpr int kUsualRate = 60;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0 || mode.refresh_rate <= 0) return kUsualRate;
+    return mode.refresh_rate;
+}
+
 int SdlWindow::Width() const {
     int w = 0;
     SDL_GetWindowSize(window, &w, nullptr);

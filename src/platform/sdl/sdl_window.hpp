@@ -23,6 +23,9 @@ public:
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
     bool IsFullscreen() const;
 
+    // How often the display the window is on shows a new picture, in Hz; 60 when it does not say.
+    int RefreshRate() const;
+
     // In window points.
     int Width() const;
     int Height() const;

@@ -54,10 +54,25 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     CommandLine line = Parse({});
     ASSERT_EQ(line.outcome, CommandLine::Outcome::Run);
     EXPECT_FALSE(line.options.headless);
-    EXPECT_EQ(line.options.renderer, RendererKind::Accelerated);
+    EXPECT_FALSE(line.options.renderer.has_value());
     EXPECT_EQ(line.options.windowWidth * 16, line.options.windowHeight * 9);
     EXPECT_FALSE(line.options.dt || line.options.frames || line.options.scene);
     EXPECT_EQ(line.options.seed, 0u);
+}
+
+TEST(CommandLine, TheRendererDefaultsToAcceleratedInAWindowAndSoftwareHeadless) {
+    struct Case {
+        std::vector<std::string> args;
+        RendererKind expected;
+    };
+    for (const Case& c : {Case{{}, RendererKind::Accelerated},
+                          Case{{"--headless"}, RendererKind::Software},
+                          Case{{"--headless", "--renderer", "accelerated"}, RendererKind::Accelerated},
+                          Case{{"--renderer", "software"}, RendererKind::Software}}) {
+        CommandLine line = Parse(c.args);
+        ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.message;
+        EXPECT_EQ(ChosenRenderer(line.options), c.expected) << ::testing::PrintToString(c.args);
+    }
 }
 
 TEST(CommandLine, HelpWinsOverEverythingBeforeIt) {
