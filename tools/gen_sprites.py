@@ -215,7 +215,81 @@ def soft_shadow(svg, x, y, w, h, r, body_h):
 
 
 # ---------------------------------------------------------------- backgrounds
-BG_W, BG_H = 2048, 1024  # 2:1, drawn to cover the full visible height, tiled along x
+BG_W, BG_H = 2048, 1024  # 2:1, painted to cover the full visible height, tiled along x
+BG_PX_PER_UNIT = 64  # the stage shows the 1024 rows as its 16 units of height
+
+# Where the stage places each layer's full canvas: the height of its centre in world units. A layer
+# hides the rows of the layers behind it that lie below its lowest crest, since it is opaque from
+# there down; only the rows that are painted and not hidden are written out (see BANDS).
+BG_LAYER_Y = {"bg_sky": 0.0, "bg_clouds": 1.0, "bg_far_hills": -0.6, "bg_mid_hills": -1.1,
+              "bg_near_ground": -1.4}
+BG_MARGIN = 8  # rows kept past every edge of a band, beyond anti-aliasing and texture filtering
+
+FAR_TERMS = [(46, 2, 0.3), (24, 5, 1.9), (10, 11, 0.7)]
+MID_TERMS = [(52, 3, 2.2), (26, 7, 0.4), (9, 13, 1.3)]
+NEAR_TERMS = [(20, 2, 0.9), (12, 5, 2.6), (5, 9, 0.2)]
+FAR_BASE, MID_BASE, NEAR_BASE = BG_H * 0.50, BG_H * 0.64, BG_H * 0.80
+BUSH_RISE = 30  # how far a bush stands above the crest it sits on
+TUFT_RISE = 26  # the tallest grass tuft above the ground line
+CLOUDS = [(180, 170, 95), (720, 330, 70), (1180, 140, 120), (1640, 400, 80),
+          (1960, 250, 100), (430, 560, 55), (1420, 610, 50)]
+CLOUD_BLOBS = [(-1.00, 0.18, 0.42), (-0.52, -0.12, 0.56), (0.05, -0.30, 0.70),
+               (0.62, -0.08, 0.55), (1.05, 0.20, 0.38), (0.00, 0.22, 0.55)]
+
+
+def profile_range(base, terms):
+    """(highest, lowest) row of a crest line, from the same samples that draw it."""
+    ys = [y for _, y in periodic_profile(base, terms)]
+    return min(ys), max(ys)
+
+
+def rows_in(layer, row, behind):
+    """A row of `layer`'s canvas as a row of the canvas of `behind`."""
+    return row + (BG_LAYER_Y[behind] - BG_LAYER_Y[layer]) * BG_PX_PER_UNIT
+
+
+def painted_band(layer):
+    """(first row, end row) that the layer paints on its canvas."""
+    if layer == "bg_sky":
+        return 0, BG_H
+    if layer == "bg_clouds":
+        top = min(cy + (by - br) * sc for _, cy, sc in CLOUDS for _, by, br in CLOUD_BLOBS)
+        bottom = max(cy + (by + br) * sc for _, cy, sc in CLOUDS for _, by, br in CLOUD_BLOBS)
+        return top, bottom
+    if layer == "bg_far_hills":
+        return profile_range(FAR_BASE, FAR_TERMS)[0], BG_H
+    if layer == "bg_mid_hills":
+        return profile_range(MID_BASE, MID_TERMS)[0] - BUSH_RISE, BG_H
+    return profile_range(NEAR_BASE, NEAR_TERMS)[0] - TUFT_RISE, BG_H
+
+
+# The opaque layer right in front of each one, and the crest below which it is solid.
+BG_COVER = {"bg_sky": ("bg_far_hills", FAR_BASE, FAR_TERMS),
+            "bg_far_hills": ("bg_mid_hills", MID_BASE, MID_TERMS),
+            "bg_mid_hills": ("bg_near_ground", NEAR_BASE, NEAR_TERMS)}
+
+
+def band(layer):
+    """(first row, row count) of the layer's canvas that is written out: the painted rows, less those
+    hidden by the opaque layer in front, widened by BG_MARGIN and kept to whole rows."""
+    top, bottom = painted_band(layer)
+    if layer in BG_COVER:
+        front, base, terms = BG_COVER[layer]
+        bottom = min(bottom, rows_in(front, profile_range(base, terms)[1], layer))
+    first = max(0, int(math.floor(top)) - BG_MARGIN)
+    end = min(BG_H, int(math.ceil(bottom)) + BG_MARGIN)
+    return first, end - first
+
+
+def bg_canvas(layer):
+    first, rows = band(layer)
+    return Svg(BG_W, rows, view=(0, first, BG_W, rows))
+
+
+def band_centre_y(layer):
+    """Where the stage puts the cropped picture's centre so that it stands where the full one would."""
+    first, rows = band(layer)
+    return BG_LAYER_Y[layer] + (BG_H / 2.0 - (first + rows / 2.0)) / BG_PX_PER_UNIT
 
 
 def periodic_profile(base, terms, w=BG_W, step=16):
@@ -243,7 +317,7 @@ def ridge_d(profile):
 
 
 def bg_sky():
-    s = Svg(BG_W, BG_H)
+    s = bg_canvas("bg_sky")
     grad = s.linear([(0, SKY_TOP, 1), (0.62, "#8CCBF2", 1), (1, SKY_BOTTOM, 1)])
     s.rect(-8, -8, BG_W + 16, BG_H + 16, fill=grad)
     # the sun glow sits in the middle and fades to nothing well before either edge, so the
@@ -259,19 +333,15 @@ def bg_sky():
 
 def cloud_shape(cx, cy, scale):
     """Union of circles in one path: a puffy cloud with a flat-ish bottom."""
-    blobs = [(-1.00, 0.18, 0.42), (-0.52, -0.12, 0.56), (0.05, -0.30, 0.70),
-             (0.62, -0.08, 0.55), (1.05, 0.20, 0.38), (0.00, 0.22, 0.55)]
     d = ""
-    for bx, by, br in blobs:
+    for bx, by, br in CLOUD_BLOBS:
         d += circle_d(cx + bx * scale, cy + by * scale, br * scale)
     return d
 
 
 def bg_clouds():
-    s = Svg(BG_W, BG_H)
-    clouds = [(180, 170, 95), (720, 330, 70), (1180, 140, 120), (1640, 400, 80),
-              (1960, 250, 100), (430, 560, 55), (1420, 610, 50)]
-    for cx, cy, sc in clouds:
+    s = bg_canvas("bg_clouds")
+    for cx, cy, sc in CLOUDS:
         # shade at the bottom of every cloud: own bounding box gradient
         grad = s.linear([(0, CLOUD, 1), (0.55, CLOUD, 1), (1, CLOUD_SHADE, 1)])
         # a cloud near an edge is drawn again one tile over, so the seam is continuous
@@ -284,16 +354,16 @@ def bg_clouds():
 
 
 def bg_far_hills():
-    s = Svg(BG_W, BG_H)
-    prof = periodic_profile(BG_H * 0.50, [(46, 2, 0.3), (24, 5, 1.9), (10, 11, 0.7)])
+    s = bg_canvas("bg_far_hills")
+    prof = periodic_profile(FAR_BASE, FAR_TERMS)
     grad = s.linear([(0, "#A3D4B2", 1), (0.35, FAR_HILLS, 1), (1, FAR_HILLS, 1)])
     s.path(hill_d(prof), fill=grad)
     return s
 
 
 def bg_mid_hills():
-    s = Svg(BG_W, BG_H)
-    prof = periodic_profile(BG_H * 0.64, [(52, 3, 2.2), (26, 7, 0.4), (9, 13, 1.3)])
+    s = bg_canvas("bg_mid_hills")
+    prof = periodic_profile(MID_BASE, MID_TERMS)
     grad = s.linear([(0, "#74BD82", 1), (0.3, MID_HILLS, 1), (1, MID_HILLS, 1)])
     s.path(hill_d(prof), fill=grad)
     # round bushes on the crests, each repeated across the seam
@@ -303,25 +373,23 @@ def bg_mid_hills():
             x = x0 + shift
             if x < -60 or x > BG_W + 60:
                 continue
-            y = BG_H * 0.64 + 52 * math.sin(2 * math.pi * 3 * x0 / BG_W + 2.2) \
-                + 26 * math.sin(2 * math.pi * 7 * x0 / BG_W + 0.4) \
-                + 9 * math.sin(2 * math.pi * 13 * x0 / BG_W + 1.3)
+            y = MID_BASE + sum(a * math.sin(2 * math.pi * k * x0 / BG_W + p) for a, k, p in MID_TERMS)
             d = circle_d(x - 18, y + 6, 20) + circle_d(x + 4, y - 4, 26) + circle_d(x + 26, y + 8, 17)
             s.path(d, fill=NEAR_GROUND, fill_opacity=0.55)
     return s
 
 
 def bg_near_ground():
-    s = Svg(BG_W, BG_H)
-    terms = [(20, 2, 0.9), (12, 5, 2.6), (5, 9, 0.2)]
-    prof = periodic_profile(BG_H * 0.80, terms)
+    s = bg_canvas("bg_near_ground")
+    terms = NEAR_TERMS
+    prof = periodic_profile(NEAR_BASE, terms)
     grad = s.linear([(0, "#4C9C5C", 1), (0.25, NEAR_GROUND, 1), (1, "#357D45", 1)])
     s.path(hill_d(prof), fill=grad)
     # ridge line and tufts of grass along it; 32 tufts, evenly spaced, so the pattern repeats
     s.path(ridge_d(prof), fill="none", stroke=GRASS, stroke_width=6, stroke_linejoin="round")
 
     def ground_y(x):
-        return BG_H * 0.80 + sum(a * math.sin(2 * math.pi * k * x / BG_W + p) for a, k, p in terms)
+        return NEAR_BASE + sum(a * math.sin(2 * math.pi * k * x / BG_W + p) for a, k, p in terms)
 
     tufts = ""
     n = 32
