@@ -1,7 +1,7 @@
 #include "menus/skins_manager.hpp"
 
 #include "flow/game_manager.hpp"
-#include "gameplay/run_links.hpp"
+#include "persistence/play_games_script.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -100,7 +100,7 @@ void SkinsManager::Choose(Ref<GameObject>& current, const char* key, std::string
 
 // The cloud load does nothing unless a user is signed in.
 void SkinsManager::OpenSkins() {
-    if (RunLinks* links = RunLinks::Of(world()); links && links->loadRecord) links->loadRecord();
+    if (PlayGamesScript::Instance) PlayGamesScript::Instance->Load();
     if (skinsPanel) skinsPanel->Show();
     if (gamePanel) gamePanel->Hide();
 }

@@ -2,7 +2,7 @@
 
 #include "audio/audio_manager.hpp"
 #include "flow/game_manager.hpp"
-#include "gameplay/run_links.hpp"
+#include "persistence/save_manager.hpp"
 #include "menus/translation.hpp"
 #include "net/internet_checker.hpp"
 #include "platform/core/game_object.hpp"
@@ -103,12 +103,10 @@ void UI::Update(float) {
 
 void UI::RefreshMenu() {
     RefreshLabels();
-    RunLinks* links = RunLinks::Of(world());
-    const std::optional<int> best = links && links->highscore ? links->highscore() : std::nullopt;
-    SetText(score, std::to_string(best.value_or(0)));
+    SaveManager* saves = SaveManager::instance.get();
+    SetText(score, std::to_string(saves ? saves->State.Highscore : 0));
     // A video can be watched exactly while the record holds no extra life; without a record, never.
-    const std::optional<int> extraLife = links && links->extraLife ? links->extraLife() : std::nullopt;
-    if (rewardButton) rewardButton->interactable = extraLife && *extraLife == 0;
+    if (rewardButton) rewardButton->interactable = saves && saves->State.extraLife == 0;
     RefreshOrientation();
 }
 
