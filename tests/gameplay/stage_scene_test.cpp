@@ -10,6 +10,7 @@
 #include "platform/data/json_template.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/box_collider2d.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
 
@@ -142,6 +143,31 @@ TEST(StageScene, SomeLayoutsButNotAllHitTheStartHeight) {
     auto hits = std::count_if(blocks.begin(), blocks.end(), [start](auto& b) { return IsBlocked(b, start); });
     EXPECT_GE(hits, 2);
     EXPECT_LT(static_cast<std::size_t>(hits), blocks.size());
+}
+
+// Layouts of different speeds close in on each other: obstacles on top of one another are never even
+// paired, while the character still meets them.
+TEST(StageScene, ObstaclesThatBunchUpAreNeverPairedButTheCharacterStillMeetsThem) {
+    GameWorld game;
+    game.LoadScene(kStage);
+    game.Step();
+    game.world().Find("Spawner")->SetActive(false);
+    auto& assets = game.assets();
+    const float playerY = PlayerOf(game).transform().position().y;
+    for (const char* kind : {"spike", "storm", "thorns"})
+        for (int i = 0; i < 3; ++i)
+            game.world().Instantiate(*assets.Load<platform::JsonTemplate>(std::string("templates/obstacle_") + kind + ".json"),
+                                     {3 + 0.1f * static_cast<float>(i), playerY + 4, 0}, 0);
+    game.Step();
+    auto& physics = *game.world().FindService<platform::PhysicsWorld>();
+    EXPECT_EQ(physics.CandidateCount(), 0u);
+
+    auto& spike = game.world().Instantiate(*assets.Load<platform::JsonTemplate>("templates/obstacle_spike.json"),
+                                           PlayerOf(game).transform().position(), 0);
+    const int health = PlayerOf(game).health;
+    game.Step();
+    EXPECT_EQ(PlayerOf(game).health, health - 1) << "the character still meets an obstacle";
+    EXPECT_TRUE(spike.IsDestroyed());
 }
 
 }  // namespace

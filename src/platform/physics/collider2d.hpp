@@ -2,6 +2,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/vec2.hpp"
+#include "platform/physics/collision_layer.hpp"
 
 #include <cstdint>
 
@@ -10,8 +11,8 @@ namespace platform {
 class PhysicsWorld;
 
 // A collision area of an object. This engine has trigger areas only: a pair of colliders reports an
-// entry when at least one of the two is a trigger, and no collider ever pushes another. Two colliders
-// of the same object never meet.
+// entry when at least one of the two is a trigger and their layers meet, and no collider ever pushes
+// another. Two colliders of the same object never meet.
 //
 // A collider takes part in contacts while it is enabled and its object is shown and not removed; the
 // physics world reads this every step, so flipping `enabled` is enough. Turned back on while it
@@ -21,6 +22,8 @@ public:
     ~Collider2D() override;
 
     bool isTrigger = false;
+    // Which colliders this one can meet (see CollisionLayers); read every physics step.
+    CollisionLayer layer;
     // Centre of the area in the object's local units.
     Vec2 offset;
 

@@ -1,16 +1,20 @@
 #include "platform/physics/physics_world.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider2d.hpp"
+#include "platform/physics/collision_layers.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -23,105 +27,198 @@ constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 // is shrunk by that much so that an area reaches exactly as far as its size says.
 constexpr float kSkin = b2_polygonRadius;
 constexpr float kMinCoreHalfExtent = 0.5f * b2_linearSlop;
-
-Collider2D& ColliderOf(b2Fixture* fixture) {
-    return *reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-}
+// The boxes compared before the exact test are grown by this much, so that rounding in them never
+// hides a pair that the exact test, which counts shapes a hair apart as touching, would find.
+constexpr float kBoxMargin = 1e-3f;
+constexpr int kNoLayer = -1;
 
 bool Live(const Ref<Collider2D>& collider) { return collider && collider->TakesPartInContacts(); }
 
-// The box of a collider in its body's frame, scale applied.
+// The box of a collider in its object's frame, scale applied.
 struct BoxShape {
-    b2Vec2 half;
-    b2Vec2 center;
-    bool trigger = false;
-    bool operator==(const BoxShape& o) const { return half == o.half && center == o.center && trigger == o.trigger; }
+    b2Vec2 half{0, 0};
+    b2Vec2 center{0, 0};
+    bool operator==(const BoxShape& o) const { return half == o.half && center == o.center; }
 };
 
 BoxShape ShapeOf(const Collider2D& collider, Vec3 scale) {
     Vec2 size = collider.AreaSize();
     return {b2Vec2(std::abs(size.x * scale.x) / 2, std::abs(size.y * scale.y) / 2),
-            b2Vec2(collider.offset.x * scale.x, collider.offset.y * scale.y), collider.isTrigger};
+            b2Vec2(collider.offset.x * scale.x, collider.offset.y * scale.y)};
+}
+
+b2Vec2 CoreHalf(const BoxShape& shape) {
+    return {std::max(shape.half.x - kSkin, kMinCoreHalfExtent), std::max(shape.half.y - kSkin, kMinCoreHalfExtent)};
 }
 
 }  // namespace
 
-// One Box2D body per collider, always dynamic, awake, weightless and at rest: Box2D only finds overlaps
-// (every fixture is a sensor), and motion is ours (see MoveBodies). Dynamic because Box2D makes no
-// contact between two bodies of which neither is dynamic. They stay awake (Box2D updates no contact
-// between two sleeping bodies) because only the solver, which never runs here, puts bodies to sleep.
+// Where a collider stands in the overlap search. Motion is ours (see MoveBodies); Box2D lends its
+// dynamic trees, one per layer, and its exact overlap test of rounded boxes.
 struct ColliderSlot {
     Collider2D* collider = nullptr;
-    b2Body* body = nullptr;
-    b2Fixture* fixture = nullptr;  // null while the collider takes part in no contact
+    std::string layerName;    // the layer name last resolved
+    bool resolved = false;
+    int layer = kNoLayer;     // its index; kNoLayer while the name is unknown
+    int proxy = b2_nullNode;  // in the layer's tree while the collider takes part in contacts
     BoxShape shape;
-    b2Vec2 position{0, 0};
+    b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
     float angle = 0;
+    b2AABB box{};  // around the rounded box, grown by kBoxMargin
 };
 
-struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+struct PhysicsWorld::Impl {
     struct Entry {
         Ref<Collider2D> first;
         Ref<Collider2D> second;
     };
+    // Two overlapping colliders, keyed by their creation serials (lower first).
+    struct Pair {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        Collider2D* first = nullptr;  // the one that hears first
+        Collider2D* second = nullptr;
+        bool operator<(const Pair& o) const { return low != o.low ? low < o.low : high < o.high; }
+        bool SameAs(const Pair& o) const { return low == o.low && high == o.high; }
+    };
 
-    b2World b2{b2Vec2(0, 0)};
+    explicit Impl(const CollisionLayers& layers) : layers(layers) {
+        for (int i = 0; i < layers.Count(); ++i) trees.push_back(std::make_unique<b2DynamicTree>());
+        population.assign(trees.size(), 0);
+        queries.assign(trees.size(), 0);
+    }
+
+    const CollisionLayers& layers;
+    std::vector<std::unique_ptr<b2DynamicTree>> trees;
+    std::vector<int> population;          // colliders in each layer's tree
+    std::vector<std::uint32_t> queries;   // for each layer, the trees its colliders look themselves up in
     std::vector<ColliderSlot> colliders;
     std::vector<Rigidbody2D*> bodies;
-    // Filled during the contact pass, when the Box2D world must not change; delivered after it.
+    std::vector<Pair> overlapping;  // this step's, sorted
+    std::vector<Pair> before;       // the step before's, sorted
     std::vector<Entry> entries;
     std::vector<Entry> delivering;
     std::uint64_t nextSerial = 1;
+    std::size_t candidates = 0;
 
-    Impl() {
-        b2.SetContactListener(this);
-        b2.SetContactFilter(this);
-    }
-
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        const Collider2D& ca = ColliderOf(a);
-        const Collider2D& cb = ColliderOf(b);
-        return (ca.isTrigger || cb.isTrigger) && &ca.gameObject() != &cb.gameObject();
-    }
-
-    void BeginContact(b2Contact* contact) override {
-        Collider2D& a = ColliderOf(contact->GetFixtureA());
-        Collider2D& b = ColliderOf(contact->GetFixtureB());
-        bool aFirst = a.isTrigger != b.isTrigger ? a.isTrigger : a.serial < b.serial;
-        entries.push_back(aFirst ? Entry{&a, &b} : Entry{&b, &a});
-    }
-
-    // Box2D's contact pass alone. The rest of its step, integration and islands, would find nothing to do
-    // (bodies at rest, sensors only) yet read the clock for every body, which doubled the time of a
-    // frame of 10,000 areas. The contact manager is the world's own, not a const object.
-    void FindContacts() {
-        auto& contacts = const_cast<b2ContactManager&>(b2.GetContactManager());
-        contacts.FindNewContacts();  // pairs whose boxes came near since the last pass
-        contacts.Collide();          // overlap tests; BeginContact for every pair that starts touching
-    }
-
-    void Rebuild(ColliderSlot& slot, const BoxShape& shape) {
-        if (slot.fixture) slot.body->DestroyFixture(slot.fixture);
-        b2PolygonShape box;
-        box.SetAsBox(std::max(shape.half.x - kSkin, kMinCoreHalfExtent), std::max(shape.half.y - kSkin, kMinCoreHalfExtent),
-                     shape.center, 0);
-        b2FixtureDef def;
-        def.shape = &box;
-        def.isSensor = true;
-        def.density = 0;
-        def.userData.pointer = reinterpret_cast<std::uintptr_t>(slot.collider);
-        slot.fixture = slot.body->CreateFixture(&def);
-        slot.shape = shape;
+    void Resolve(ColliderSlot& slot) {
+        slot.layerName = slot.collider->layer.name;
+        slot.resolved = true;
+        std::optional<int> found = layers.Find(slot.layerName);
+        slot.layer = found.value_or(kNoLayer);
+        if (!found)
+            Log::Error("Physics: " + slot.collider->gameObject().Path() + " is on the unknown collision layer \"" +
+                       slot.layerName + "\" and meets nothing; the layers are " + layers.ListNames());
     }
 
     void Leave(ColliderSlot& slot) {
-        if (!slot.fixture) return;
-        slot.body->DestroyFixture(slot.fixture);  // ends its contacts now
-        slot.fixture = nullptr;
+        if (slot.proxy == b2_nullNode) return;
+        trees[static_cast<std::size_t>(slot.layer)]->DestroyProxy(slot.proxy);
+        --population[static_cast<std::size_t>(slot.layer)];
+        slot.proxy = b2_nullNode;
+    }
+
+    // Puts the slot's box where the collider now stands; enters or moves it in its layer's tree.
+    void Place(ColliderSlot& slot, b2Vec2 position, float angle, const BoxShape& shape) {
+        b2Vec2 displacement = position - slot.xf.p;
+        slot.xf.Set(position, angle);
+        slot.angle = angle;
+        slot.shape = shape;
+        b2Vec2 core = CoreHalf(shape);
+        b2Vec2 center = b2Mul(slot.xf, shape.center);
+        float c = std::abs(slot.xf.q.c), s = std::abs(slot.xf.q.s);
+        b2Vec2 reach(c * core.x + s * core.y + kSkin + kBoxMargin, s * core.x + c * core.y + kSkin + kBoxMargin);
+        slot.box.lowerBound = center - reach;
+        slot.box.upperBound = center + reach;
+        b2DynamicTree& tree = *trees[static_cast<std::size_t>(slot.layer)];
+        if (slot.proxy == b2_nullNode) {
+            slot.proxy = tree.CreateProxy(slot.box, slot.collider);
+            ++population[static_cast<std::size_t>(slot.layer)];
+        } else {
+            tree.MoveProxy(slot.proxy, slot.box, displacement);
+        }
+    }
+
+    // For each pair of layers that meet, the layer with fewer colliders looks its colliders up in the
+    // other's tree; a layer that meets itself looks in its own.
+    void ChooseQueries() {
+        const int count = layers.Count();
+        for (int a = 0; a < count; ++a) {
+            std::uint32_t mask = 0;
+            for (int b = 0; b < count; ++b) {
+                if (!layers.Meet(a, b) || population[static_cast<std::size_t>(b)] == 0) continue;
+                int pa = population[static_cast<std::size_t>(a)], pb = population[static_cast<std::size_t>(b)];
+                if (a == b || pa < pb || (pa == pb && a < b)) mask |= 1u << b;
+            }
+            queries[static_cast<std::size_t>(a)] = mask;
+        }
+    }
+
+    // The tree's callback: one collider near the one looked up.
+    struct Lookup {
+        Impl& impl;
+        const ColliderSlot& self;
+        const b2DynamicTree& tree;
+        bool sameLayer;
+        bool QueryCallback(int32 proxy) {
+            const auto* other = static_cast<const Collider2D*>(tree.GetUserData(proxy));
+            // Within one layer each pair is seen from both sides: keep it once.
+            if (sameLayer && other->serial <= self.collider->serial) return true;
+            impl.Consider(self, impl.colliders[other->slot]);
+            return true;
+        }
+    };
+
+    void Consider(const ColliderSlot& a, const ColliderSlot& b) {
+        const Collider2D& ca = *a.collider;
+        const Collider2D& cb = *b.collider;
+        if (!ca.isTrigger && !cb.isTrigger) return;
+        if (&ca.gameObject() == &cb.gameObject()) return;
+        if (!b2TestOverlap(a.box, b.box)) return;
+        ++candidates;
+        if (!Touching(a, b)) return;
+        bool aFirst = ca.isTrigger != cb.isTrigger ? ca.isTrigger : ca.serial < cb.serial;
+        Pair pair{std::min(ca.serial, cb.serial), std::max(ca.serial, cb.serial), a.collider, b.collider};
+        if (!aFirst) std::swap(pair.first, pair.second);
+        overlapping.push_back(pair);
+    }
+
+    static bool Touching(const ColliderSlot& a, const ColliderSlot& b) {
+        b2PolygonShape shapeA, shapeB;
+        b2Vec2 coreA = CoreHalf(a.shape), coreB = CoreHalf(b.shape);
+        shapeA.SetAsBox(coreA.x, coreA.y, a.shape.center, 0);
+        shapeB.SetAsBox(coreB.x, coreB.y, b.shape.center, 0);
+        return b2TestOverlap(&shapeA, 0, &shapeB, 0, a.xf, b.xf);
+    }
+
+    void FindOverlaps() {
+        ChooseQueries();
+        overlapping.clear();
+        candidates = 0;
+        for (const ColliderSlot& slot : colliders) {
+            if (slot.proxy == b2_nullNode) continue;
+            for (std::uint32_t mask = queries[static_cast<std::size_t>(slot.layer)]; mask; mask &= mask - 1) {
+                const int layer = std::countr_zero(mask);
+                const b2DynamicTree& tree = *trees[static_cast<std::size_t>(layer)];
+                Lookup lookup{*this, slot, tree, layer == slot.layer};
+                tree.Query(&lookup, slot.box);
+            }
+        }
+        std::sort(overlapping.begin(), overlapping.end());
+        // An entry for each pair that overlaps now and did not in the step before.
+        auto old = before.begin();
+        for (const Pair& pair : overlapping) {
+            while (old != before.end() && *old < pair) ++old;
+            if (old != before.end() && old->SameAs(pair)) continue;
+            entries.push_back({pair.first, pair.second});
+        }
+        before.swap(overlapping);
     }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : world(world), impl(std::make_unique<Impl>()) { world.AddHook(*this); }
+PhysicsWorld::PhysicsWorld(World& world) : world(world), impl(std::make_unique<Impl>(CollisionLayers::Of(world))) {
+    world.AddHook(*this);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     world.RemoveHook(*this);
@@ -133,31 +230,25 @@ std::size_t PhysicsWorld::ColliderCount() const { return impl->colliders.size();
 
 std::size_t PhysicsWorld::BodyCount() const { return impl->bodies.size(); }
 
+std::size_t PhysicsWorld::CandidateCount() const { return impl->candidates; }
+
 void PhysicsWorld::Add(Collider2D& collider) {
     if (collider.physics) return;
-    Vec3 p = collider.transform().position();
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.gravityScale = 0;
-    def.fixedRotation = true;
-    def.position.Set(p.x, p.y);
     ColliderSlot slot;
     slot.collider = &collider;
-    slot.body = impl->b2.CreateBody(&def);
-    slot.position = def.position;
     collider.physics = this;
     collider.slot = impl->colliders.size();
     collider.serial = impl->nextSerial++;
-    impl->colliders.push_back(slot);
+    impl->colliders.push_back(std::move(slot));
 }
 
 void PhysicsWorld::Remove(Collider2D& collider) {
     if (collider.physics != this) return;
     auto& slots = impl->colliders;
     std::size_t index = collider.slot;
-    impl->b2.DestroyBody(slots[index].body);
+    impl->Leave(slots[index]);
     if (index + 1 != slots.size()) {
-        slots[index] = slots.back();
+        slots[index] = std::move(slots.back());
         slots[index].collider->slot = index;
     }
     slots.pop_back();
@@ -183,7 +274,7 @@ void PhysicsWorld::Remove(Rigidbody2D& body) {
 void PhysicsWorld::FixedStep(World&, float step) {
     MoveBodies(step);
     PlaceColliders();
-    impl->FindContacts();
+    FindOverlaps();
     DeliverEntries();
 }
 
@@ -215,19 +306,22 @@ void PhysicsWorld::PlaceColliders() {
             impl->Leave(slot);
             continue;
         }
+        if (!slot.resolved || slot.layerName != collider.layer.name) {
+            impl->Leave(slot);
+            impl->Resolve(slot);
+        }
+        if (slot.layer == kNoLayer) continue;
         const Transform& t = collider.transform();
         Vec3 p = t.position();
         b2Vec2 position(p.x, p.y);
         float angle = t.rotation() * kRadiansPerDegree;
-        if (position != slot.position || angle != slot.angle) {
-            slot.body->SetTransform(position, angle);
-            slot.position = position;
-            slot.angle = angle;
-        }
         BoxShape shape = ShapeOf(collider, t.lossyScale());
-        if (!slot.fixture || !(shape == slot.shape)) impl->Rebuild(slot, shape);
+        if (slot.proxy != b2_nullNode && position == slot.xf.p && angle == slot.angle && shape == slot.shape) continue;
+        impl->Place(slot, position, angle, shape);
     }
 }
+
+void PhysicsWorld::FindOverlaps() { impl->FindOverlaps(); }
 
 void PhysicsWorld::DeliverEntries() {
     auto& batch = impl->delivering;

@@ -19,14 +19,17 @@ class World;
 //  1. bodies move: a pending MovePosition, else velocity (and gravity for Dynamic ones), written to
 //     their objects' transforms;
 //  2. every collider is put where its object's transform now is (objects moved by transform in their
-//     frame steps included); colliders that take part in no contact leave the physics world, so that
-//     one coming back while it overlaps reports a new entry;
-//  3. overlaps are found; each new overlapping pair with at least one trigger is one entry;
+//     frame steps included), in the tree of its layer; colliders that take part in no contact leave
+//     their tree, so that one coming back while it overlaps reports a new entry;
+//  3. overlaps are found between layers that meet (CollisionLayers): for each such pair of layers the
+//     one with fewer colliders looks its colliders up in the other's tree, so colliders on layers that
+//     do not meet are never even looked for. Each pair with at least one trigger that overlaps now and
+//     did not in the step before is one entry;
 //  4. the entries are delivered after the step, to every enabled component of both objects (the
 //     trigger's object first; with two triggers, the collider made first), each getting
 //     OnTriggerEnter with the other collider. A side is skipped once either collider no longer takes
 //     part in contacts, for instance because an earlier receiver removed, hid or disabled it.
-//     Disabled components get nothing.
+//     Disabled components get nothing. Entries of one step come in the order the colliders were made.
 //
 // An area moving farther in one step than the two areas' sizes can pass another unseen.
 class PhysicsWorld : public Service, public FrameHook {
@@ -42,6 +45,8 @@ public:
 
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
+    // Pairs of colliders whose boxes came near enough in the last step to be tested for overlap.
+    std::size_t CandidateCount() const;
 
 private:
     friend class Collider2D;
@@ -54,6 +59,7 @@ private:
     void Remove(Rigidbody2D& body);
     void MoveBodies(float step);
     void PlaceColliders();
+    void FindOverlaps();
     void DeliverEntries();
 
     World& world;

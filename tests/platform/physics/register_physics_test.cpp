@@ -79,7 +79,7 @@ TEST_F(RegisterPhysicsTest, TraceShowsEveryRegisteredField) {
     nlohmann::json boxFields, bodyFields;
     for (auto& f : box->fields) boxFields[f.name] = f.write(collider);
     for (auto& f : body->fields) bodyFields[f.name] = f.write(rigidbody);
-    EXPECT_EQ(boxFields, nlohmann::json::parse(R"({"size": [2, 3], "offset": [0, 0], "isTrigger": false, "enabled": true})"));
+    EXPECT_EQ(boxFields, nlohmann::json::parse(R"({"size": [2, 3], "offset": [0, 0], "isTrigger": false, "layer": "Default", "enabled": true})"));
     EXPECT_EQ(bodyFields, nlohmann::json::parse(R"({"bodyType": "Static", "velocity": [0, 0], "gravityScale": 1})"));
 }
 
