@@ -1,13 +1,19 @@
 // The stage scene, loaded from the game's assets, stepped at 60 frames a second of game time once its
 // countdown is over, while N obstacles of the stage's own spike template are alive. The benchmark takes
-// the spawner's place (the stage's own spawner is hidden, so no layout crosses the character). The
-// obstacles fly
-// in rows clear of the character, one column every 3 units, so they never touch one another; as the
-// front reaches the score zone (which counts and removes them) new ones are added at the back, and
-// their Destroyer is switched off so that none is removed for age. Only the frame itself is timed.
+// the spawner's place (the stage's own spawner is hidden). Two layouts:
+//  - rows: the obstacles fly in rows clear of the character, one column every 3 units, so they never
+//    touch one another; as the front reaches the score zone (which counts and removes them) new ones
+//    are added at the back;
+//  - random: each obstacle starts at a random place, x in [-9, 12) and y in [-6, 6], and flies at 8
+//    units a second, so that at N = 10,000 they lie about 40 deep on top of one another; those the score
+//    zone removes come back at random places, those that pass below it (y beyond its ends, or x < -8.5
+//    at the start) come back in at x = 12. They hit the character now and then, whose health is
+//    topped up so that the run never ends.
+// Their Destroyer is switched off so that none is removed for age. Only the frame itself is timed.
 //
-//   stage/simulation/N  every step of the frame but drawing (no renderer in the world)
-//   stage/full_frame/N  the same with the renderer on the default headless renderer, presented
+//   stage/simulation/N         rows, every step of the frame but drawing (no renderer in the world)
+//   stage/simulation_random/N  the random layout, likewise
+//   stage/full_frame/N         rows with the renderer on the default headless renderer, presented
 #include "game/register_game.hpp"
 #include "gameplay/countdown.hpp"
 #include "gameplay/destroyer.hpp"
@@ -27,10 +33,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -42,6 +50,10 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr float kRows[] = {-5, -2.5f, 2.5f, 5};
 constexpr float kColumnSpacing = 3;
 constexpr float kFirstColumn = 8;
+constexpr float kRandomMinX = -9, kRandomMaxX = 12, kRandomMaxY = 6;
+constexpr float kRandomSpeed = 8;
+
+enum class Layout { Rows, Random };
 
 // A fresh data folder for the run's preferences, removed afterwards.
 class TempFolder {
@@ -95,16 +107,23 @@ public:
         display.reset();
     }
 
-    // Brings the obstacles alive back to `count`, adding whole columns at the back.
-    void TopUp(std::size_t count) {
+    // Brings the obstacles alive back to `count`: whole columns at the back, or random places.
+    void TopUp(std::size_t count, Layout layout) {
         std::erase_if(obstacles, [](const Ref<GameObject>& o) { return !o || o->IsDestroyed(); });
+        if (layout == Layout::Random) {
+            Character()->health = 3;
+            // Those that slip past the zone come back in at the other side, so the crowd stays in the field.
+            for (const auto& o : obstacles)
+                if (o->transform.position().x < kRandomMinX) o->transform.Translate({kRandomMaxX - kRandomMinX, 0, 0});
+            std::uniform_real_distribution<float> x(kRandomMinX, kRandomMaxX), y(-kRandomMaxY, kRandomMaxY);
+            while (obstacles.size() < count) Add({x(placement), y(placement), 0}).GetComponent<game::Obstacle>()->speed = kRandomSpeed;
+            return;
+        }
         backX = std::max(backX - 5 * kDt, kFirstColumn);
         while (obstacles.size() < count) {
             for (float y : kRows) {
                 if (obstacles.size() >= count) break;
-                GameObject& o = world->Instantiate(*spike, {backX, y, 0}, 0);
-                o.GetComponent<game::Destroyer>()->enabled = false;  // before its start: no removal for age
-                obstacles.emplace_back(&o);
+                Add({backX, y, 0});
             }
             backX += kColumnSpacing;
         }
@@ -116,9 +135,27 @@ public:
     }
 
     std::size_t Alive() const { return obstacles.size(); }
+    // How deep the crowd lies: the mean number of obstacles whose area covers an obstacle's centre.
+    double Depth() const {
+        std::vector<Vec3> at;
+        for (const auto& o : obstacles)
+            if (o && !o->IsDestroyed()) at.push_back(o->transform.position());
+        std::size_t overlaps = 0;
+        for (std::size_t i = 0; i < at.size(); ++i)
+            for (std::size_t j = 0; j < at.size(); ++j)
+                overlaps += std::abs(at[i].x - at[j].x) < 0.5f && std::abs(at[i].y - at[j].y) < 0.5f;
+        return static_cast<double>(overlaps) / static_cast<double>(std::max<std::size_t>(at.size(), 1));
+    }
     game::Player* Character() const { return game::Player::Find(*world); }
 
 private:
+    GameObject& Add(Vec3 position) {
+        GameObject& o = world->Instantiate(*spike, position, 0);
+        o.GetComponent<game::Destroyer>()->enabled = false;  // before its start: no removal for age
+        obstacles.emplace_back(&o);
+        return o;
+    }
+
     TempFolder data;
     Registry registry;
     std::unique_ptr<SdlDisplay> display;
@@ -127,34 +164,39 @@ private:
     std::shared_ptr<JsonTemplate> spike;
     std::vector<Ref<GameObject>> obstacles;
     float backX = kFirstColumn;
+    std::mt19937 placement{7};
 };
 
-void BM_Stage(benchmark::State& state, bool draw) {
+void BM_Stage(benchmark::State& state, bool draw, Layout layout) {
     const auto count = static_cast<std::size_t>(state.range(0));
     Stage stage(draw);
     // A second of play settles the start steps, the caches and the first arrivals at the zone.
     for (int i = 0; i < 60; ++i) {
-        stage.TopUp(count);
+        stage.TopUp(count, layout);
         stage.Step();
     }
     double seconds = 0;
     for (auto _ : state) {
-        stage.TopUp(count);
+        stage.TopUp(count, layout);
         const auto begin = std::chrono::steady_clock::now();
         stage.Step();
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
         state.SetIterationTime(spent.count());
         seconds += spent.count();
     }
-    if (stage.Character()->health != 3) state.SkipWithError("the character was hit: obstacles are not where they should be");
+    if (layout == Layout::Rows && stage.Character()->health != 3)
+        state.SkipWithError("the character was hit: obstacles are not where they should be");
     const double frames = static_cast<double>(state.iterations());
     state.counters["ms_per_frame"] = 1e3 * seconds / frames;
     state.counters["ns_per_obstacle"] = 1e9 * seconds / (frames * static_cast<double>(count));
     state.counters["alive"] = static_cast<double>(stage.Alive());
+    if (layout == Layout::Random) state.counters["depth"] = stage.Depth();
 }
 
-BENCHMARK_CAPTURE(BM_Stage, simulation, false)
+BENCHMARK_CAPTURE(BM_Stage, simulation, false, Layout::Rows)
     ->Arg(50)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_Stage, full_frame, true)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_Stage, simulation_random, false, Layout::Random)
+    ->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_Stage, full_frame, true, Layout::Rows)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
