@@ -1,6 +1,7 @@
 #include "menus/register_menus.hpp"
 
 #include "menus/localized_text.hpp"
+#include "menus/sign_in_warning.hpp"
 #include "menus/skins_manager.hpp"
 #include "menus/ui.hpp"
 #include "platform/data/registry.hpp"
@@ -11,6 +12,7 @@ void RegisterMenus(platform::Registry& registry) {
     registry.Add<UI>("UI");
     registry.Add<SkinsManager>("SkinsManager");
     registry.Add<LocalizedText>("LocalizedText");
+    registry.Add<SignInWarning>("SignInWarning");
 }
 
 }  // namespace game

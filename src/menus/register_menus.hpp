@@ -6,7 +6,7 @@ class Registry;
 
 namespace game {
 
-// "UI", "SkinsManager" and "LocalizedText".
+// "UI", "SkinsManager", "LocalizedText" and "SignInWarning".
 void RegisterMenus(platform::Registry& registry);
 
 }  // namespace game

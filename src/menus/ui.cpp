@@ -2,13 +2,15 @@
 
 #include "audio/audio_manager.hpp"
 #include "flow/game_manager.hpp"
-#include "persistence/save_manager.hpp"
 #include "menus/translation.hpp"
 #include "net/internet_checker.hpp"
+#include "persistence/play_games_script.hpp"
+#include "persistence/save_manager.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/device/device.hpp"
+#include "platform/services/game_services.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
@@ -16,7 +18,6 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 
-#include <optional>
 #include <string>
 
 namespace game {
@@ -29,6 +30,12 @@ namespace {
 void SetText(const Ref<platform::Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+bool SignedIn() { return PlayGamesScript::Instance && PlayGamesScript::Instance->IsUserLoggedIn(); }
 
 void ShowPicture(GameObject* object, const std::shared_ptr<platform::Sprite>& sprite) {
     if (!object) return;
@@ -70,7 +77,12 @@ void UI::Describe(platform::TypeBuilder<UI>& t) {
         .Handler("MusicToogle", &UI::MusicToogle)
         .Handler("DisableEffects", &UI::DisableEffects)
         .Handler("ToggleSide", &UI::ToggleSide)
+        .Handler("Login", &UI::Login)
+        .Handler("ForceLogin", &UI::ForceLogin)
         .Handler("AvoidLogin", &UI::AvoidLogin)
+        .Handler("Logout", &UI::Logout)
+        .Handler("ShowLeaderboardsUI", &UI::ShowLeaderboardsUI)
+        .Handler("ShowAchievementsUI", &UI::ShowAchievementsUI)
         .Handler("Retry", &UI::Retry)
         .Handler("QuitGame", &UI::QuitGame);
 }
@@ -102,12 +114,22 @@ void UI::Update(float) {
 }
 
 void UI::RefreshMenu() {
+    SetText(debugText, SignedIn() ? "True" : "False");
     RefreshLabels();
     SaveManager* saves = SaveManager::instance.get();
     SetText(score, std::to_string(saves ? saves->State.Highscore : 0));
-    // A video can be watched exactly while the record holds no extra life; without a record, never.
+    // A video may be watched exactly while the record holds no extra life.
     if (rewardButton) rewardButton->interactable = saves && saves->State.extraLife == 0;
+    RefreshSignIn();
     RefreshOrientation();
+}
+
+void UI::RefreshSignIn() {
+    const bool signedIn = SignedIn();
+    Show(login, !signedIn);
+    Show(login_options, !signedIn);
+    Show(logout, signedIn);
+    Show(logout_options, signedIn);
 }
 
 void UI::RefreshLabels() {
@@ -184,10 +206,45 @@ void UI::ToggleSide(platform::Toggle* toggle) {
     platform::PreferenceStore::Of(world()).SetString("orientation", manager->orientation);
 }
 
+void UI::Login() {
+    SetText(debugText, "Login...");
+    if (!PlayGamesScript::Instance) return;
+    // The answer may come after this scene is gone.
+    Ref<UI> self(this);
+    PlayGamesScript::Instance->SignIn(
+        [self] {
+            if (UI* ui = self.get()) ui->OnLoginSuccess();
+        },
+        [self] {
+            if (UI* ui = self.get()) ui->OnLoginFailure();
+        });
+}
+
+void UI::OnLoginSuccess() {
+    if (PlayGamesScript::Instance) PlayGamesScript::Instance->Load();
+    SetText(debugText, "Successful login!");
+}
+
+void UI::OnLoginFailure() { SetText(debugText, "Failed to log in"); }
+
+void UI::ForceLogin() {
+    Login();
+    if (warningPanel) warningPanel->Hide();
+}
+
 void UI::AvoidLogin() {
     if (warningPanel) warningPanel->Hide();
     PlayGame();
 }
+
+void UI::Logout() {
+    SetText(debugText, "Logged out!");
+    if (PlayGamesScript::Instance) PlayGamesScript::Instance->SignOut();
+}
+
+void UI::ShowLeaderboardsUI() { platform::GameServices::Of(world()).ShowLeaderboards(); }
+
+void UI::ShowAchievementsUI() { platform::GameServices::Of(world()).ShowAchievements(); }
 
 // Only the connection check's answer lets the panel go; a missing checker counts as connected, as a
 // fresh one does.

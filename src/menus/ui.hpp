@@ -51,7 +51,12 @@ public:
     void MusicToogle(platform::GameObject* switchObject);
     void DisableEffects(platform::GameObject* switchObject);
     void ToggleSide(platform::Toggle* toggle);
+    void Login();
+    void ForceLogin();
     void AvoidLogin();
+    void Logout();
+    void ShowLeaderboardsUI();
+    void ShowAchievementsUI();
     void Retry();
     void QuitGame();
 
@@ -63,6 +68,9 @@ private:
     void RefreshMenu();
     void RefreshLabels();
     void RefreshOrientation();
+    void RefreshSignIn();
+    void OnLoginSuccess();
+    void OnLoginFailure();
 };
 
 }  // namespace game

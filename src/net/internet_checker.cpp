@@ -1,12 +1,16 @@
 #include "net/internet_checker.hpp"
 
-#include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
-#include "platform/web/reachability.hpp"
+#include "platform/services/game_services.hpp"
 
 #include <algorithm>
 
 namespace game {
+
+namespace {
+// A zero or negative interval from a file would ask every frame.
+constexpr float kShortestInterval = 0.1f;
+}  // namespace
 
 void InternetChecker::Describe(platform::TypeBuilder<InternetChecker>& t) {
     t.Field("checkInterval", &InternetChecker::checkInterval).State("connectionState", &InternetChecker::connectionState);
@@ -19,19 +23,9 @@ void InternetChecker::OnCreate() {
 
 platform::Routine InternetChecker::CheckConnection() {
     for (;;) {
-        Ask();
-        co_await platform::WaitSeconds(std::max(checkInterval, 0.1f));
+        connectionState = platform::GameServices::Of(world()).IsReachable();
+        co_await platform::WaitSeconds(std::max(checkInterval, kShortestInterval));
     }
-}
-
-// The answer may come after this checker is gone (a scene change), so it holds only a weak reference.
-void InternetChecker::Ask() {
-    auto* reachability = world().FindService<platform::Reachability>();
-    if (!reachability) return;
-    platform::Ref<InternetChecker> self(this);
-    reachability->Ask([self](bool reachable) {
-        if (InternetChecker* checker = self.get()) checker->connectionState = reachable;
-    });
 }
 
 }  // namespace game

@@ -12,14 +12,14 @@ class TypeBuilder;
 namespace game {
 
 // The game's answer to whether the online services can be reached, read by the menu's warning panel
-// when the player retries. It asks the platform at creation and again every checkInterval seconds
-// while it lives; no ask ever waits: the answer lands in connectionState whenever it comes. Until an
-// answer says otherwise the flag is true, so a check that cannot be made never keeps the player out.
+// when the player retries. It asks the game-services platform at creation and again every
+// checkInterval seconds while it lives; the platform answers from what it knows now, so no ask ever
+// waits. Until an answer says otherwise the flag is true.
 class InternetChecker : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<InternetChecker>& t);
 
-    // The first checker created; never cleared while it lives.
+    // The first checker created; empty again once that one is gone.
     static inline platform::Ref<InternetChecker> instance;
 
     bool connectionState = true;
@@ -31,7 +31,6 @@ public:
 
 private:
     platform::Routine CheckConnection();
-    void Ask();
 };
 
 }  // namespace game

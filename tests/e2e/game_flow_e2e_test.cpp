@@ -81,7 +81,8 @@ bool MusicPlaying(const nlohmann::json& frame, const std::string& clip) {
 TEST(GameFlowEndToEnd, ThePlayButtonFadesToTheStageAndSwapsTheMusic) {
     TempFolder folder;
     const std::filesystem::path script = folder.Path() / "script.json";
-    std::ofstream(script) << R"({"events": [{"time": 1.0, "press": "#Canvas/Game/Play"}]})";
+    std::ofstream(script) << R"({"events": [{"frame": 54, "press": "#Canvas/Game/Play"},
+                                     {"frame": 60, "press": "#Canvas/Warning/Box/PlayWithout"}]})";
     SwerveRun run;
     run.frames = 150;
     run.script = script.string();
@@ -93,7 +94,8 @@ TEST(GameFlowEndToEnd, ThePlayButtonFadesToTheStageAndSwapsTheMusic) {
     for (const auto& frame : result.trace)
         if (frame["scene"] == 1 && stageFrom < 0) stageFrom = frame["frame"].get<int>();
     ASSERT_GT(stageFrom, 0) << "the stage never loaded";
-    // Pressed at 1 s (frame 60, released at 61), faded out for 0.5 s.
+    // Play opens the warning first; play without signing in pressed at 1 s (frame 60, released at 61),
+    // then faded out for 0.5 s.
     EXPECT_GE(stageFrom, 88);
     EXPECT_LE(stageFrom, 93);
     const auto& inMenu = result.trace[50];

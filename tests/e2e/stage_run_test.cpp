@@ -69,7 +69,8 @@ protected:
     static void SetUpTestSuite() {
         idleFolder = std::make_unique<TempFolder>();
         const auto script = idleFolder->Path() / "play.json";
-        std::ofstream(script) << R"({"events": [{"time": 0.25, "press": "#Canvas/Game/Play"}]})";
+        std::ofstream(script) << R"({"events": [{"time": 0.25, "press": "#Canvas/Game/Play"},
+                                       {"time": 0.5, "press": "#Canvas/Warning/Box/PlayWithout"}]})";
         SwerveRun run = StageSettings(0, FramesOf(32) + kMenuFrames);
         run.script = script.string();
         idle = RunSwerve(run, *idleFolder);
@@ -224,6 +225,7 @@ TEST(StageRunRestart, PlayAgainStartsAFreshRunAndTheMenuButtonReturnsToTheMenu) 
     game.StepSeconds(1);
     DragBot bot(game, DragBot::Mode::Seek);
     bot.Press("Canvas/Game/Play");
+    bot.Press("Canvas/Warning/Box/PlayWithout");
     auto loseRun = [&] {
         for (int i = 0; i < FramesOf(40) && !game.world().Find("Canvas/RestartDisplay"); ++i) {
             bot.BeforeFrame();

@@ -149,6 +149,7 @@ TEST(GameManagerTest, EachSceneChangeStartsTheMusicOfTheNewScene) {
 
         game.StepSeconds(0.6f);  // the menu's fade-in
         game.Press("Canvas/Game/Play");
+        game.Press("Canvas/Warning/Box/PlayWithout");  // the first press while signed out offers to sign in
         ASSERT_TRUE(game.StepUntilScene(1));
         EXPECT_EQ(Playing(), c.inStage);
 

@@ -30,6 +30,7 @@ void OpenMenu(GameWorld& game) {
 void OpenStage(GameWorld& game) {
     OpenMenu(game);
     game.Press("Canvas/Game/Play");
+    game.Press("Canvas/Warning/Box/PlayWithout");  // the first press while signed out offers to sign in
     ASSERT_TRUE(game.StepUntilScene(1));
     game.StepSeconds(0.6f);
     game.Get("Canvas").transform.Find("RestartDisplay")->gameObject().SetActive(true);
@@ -55,6 +56,7 @@ TEST(SceneTransitionTest, TheMenuRunsOnDuringTheFadeAndTheStageLoadsAtTheClipsEn
     GameWorld game;
     OpenMenu(game);
     game.Press("Canvas/Game/Play");
+    game.Press("Canvas/Warning/Box/PlayWithout");  // the first press while signed out offers to sign in
     ASSERT_TRUE(Fader::instance) << "the scene changed before the fade";
     EXPECT_EQ(Fader::instance->animator->CurrentStateName(), "FadeOut");
     EXPECT_EQ(Fader::instance->levelToLoad, 1);

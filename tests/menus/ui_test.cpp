@@ -6,6 +6,8 @@
 #include "flow/game_manager.hpp"
 #include "menus/translation.hpp"
 #include "net/internet_checker.hpp"
+#include "persistence/save_manager.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/device/device.hpp"
 #include "platform/render/sprite.hpp"
@@ -77,6 +79,29 @@ TEST(UiTest, EveryPortugueseGetsTheBrazilianTextsAndEveryOtherLanguageTheEnglish
         EXPECT_EQ(TextOf(game, "Canvas/Game/SignIn/Label"), c.signIn);
         EXPECT_EQ(TextOf(game, "Canvas/Game/Best/TopScores"), UI::instance->translation->topScores);
         EXPECT_EQ(TextOf(game, "Canvas/Game/Best/Score"), "0");
+    }
+}
+
+// The record decides both: the best score shown, and the reward button, usable only while no extra life
+// is held.
+TEST(UiTest, TheBestScoreAndTheRewardButtonFollowTheRecordEveryFrame) {
+    GameWorld game;
+    game.LoadScene(0);
+    game.Step(2);
+    ASSERT_TRUE(game::SaveManager::instance);
+    auto& record = game::SaveManager::instance->State;
+    const struct {
+        int highscore, extraLife;
+        const char* shown;
+        bool rewardUsable;
+    } cases[] = {{0, 0, "0", true}, {1234, 1, "1234", false}, {2147483647, 0, "2147483647", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        record.Highscore = c.highscore;
+        record.extraLife = c.extraLife;
+        game.Step();
+        EXPECT_EQ(TextOf(game, "Canvas/Game/Best/Score"), c.shown);
+        EXPECT_EQ(UI::instance->rewardButton->interactable, c.rewardUsable);
     }
 }
 
