@@ -3,16 +3,9 @@
 #include "platform/core/component_type.hpp"
 #include "platform/core/world.hpp"
 
-#include <algorithm>
-#include <limits>
 #include <typeinfo>
 
 namespace platform {
-
-namespace {
-// Frame times summed in float drift by a few microseconds; a wait due within this is due now.
-constexpr double kTimeTolerance = 1e-5;
-}  // namespace
 
 Component::~Component() = default;
 
@@ -29,66 +22,16 @@ const ComponentType* Component::Type() const {
     return types ? types->Find(std::type_index(typeid(*this))) : nullptr;
 }
 
-void Component::Schedule(RoutineSlot& slot) const {
-    const Time& t = owner->world().time;
-    const auto& promise = slot.routine.Promise();
-    slot.readyFrame = t.frameCount + 1;
-    slot.resumeAt = promise.waitKind == WaitKind::Seconds ? t.time + promise.waitSeconds
-                                                          : -std::numeric_limits<double>::infinity();
-}
-
 void Component::StartRoutine(Routine routine) {
-    if (routine.Done()) {
-        auto error = routine.Promise().error;
-        routine.Reset();
-        if (error) std::rethrow_exception(error);
-        return;
-    }
+    if (routine.Done()) return RoutineRunner::Finish(std::move(routine));
     if (!owner || owner->IsDestroyed()) return;  // dies with its owner
-    RoutineSlot slot{std::move(routine)};
-    Schedule(slot);
-    routines.push_back(std::move(slot));
+    routines.Add(std::move(routine), owner->world().time);
     owner->world().TrackRoutines(*this);
 }
 
-void Component::ResumeDueRoutines(double now, std::uint64_t frame) {
-    resumingRoutines = true;
-    // Index loop: a step may start new routines on this component; they wait for a later frame.
-    for (std::size_t i = 0; i < routines.size(); ++i) {
-        if (routines[i].cancelled || routines[i].readyFrame > frame || routines[i].resumeAt > now + kTimeTolerance) continue;
-        Routine current = std::move(routines[i].routine);
-        routines[i].cancelled = true;
-        stopRequested = false;
-        try {
-            current.Resume();
-        } catch (...) {
-            resumingRoutines = false;
-            std::erase_if(routines, [](const RoutineSlot& s) { return s.cancelled; });
-            throw;
-        }
-        // A routine that stopped its own component's routines ends once it has suspended.
-        if (!current.Done() && !stopRequested) {
-            RoutineSlot next{std::move(current)};
-            Schedule(next);
-            routines.push_back(std::move(next));
-        }
-    }
-    resumingRoutines = false;
-    std::erase_if(routines, [](const RoutineSlot& s) { return s.cancelled; });
-}
+void Component::StopAllRoutines() { routines.StopAll(); }
 
-void Component::StopAllRoutines() {
-    if (resumingRoutines) {
-        stopRequested = true;
-        for (auto& slot : routines) slot.cancelled = true;
-        return;
-    }
-    routines.clear();
-}
-
-int Component::RunningRoutines() const {
-    return static_cast<int>(std::count_if(routines.begin(), routines.end(), [](const RoutineSlot& s) { return !s.cancelled; }));
-}
+int Component::RunningRoutines() const { return routines.Running(); }
 
 void Component::Invoke(std::string handler, float seconds) {
     owner->world().ScheduleCall(*this, std::move(handler), seconds);

@@ -2,11 +2,10 @@
 
 #include "platform/core/object.hpp"
 #include "platform/core/routine.hpp"
+#include "platform/core/routine_runner.hpp"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -57,22 +56,10 @@ private:
     friend class GameObject;
     friend class World;
 
-    struct RoutineSlot {
-        Routine routine;
-        double resumeAt = 0;
-        std::uint64_t readyFrame = 0;
-        bool cancelled = false;
-    };
-    void Schedule(RoutineSlot& slot) const;
-    void ResumeDueRoutines(double now, std::uint64_t frame);
-
     GameObject* owner = nullptr;
     bool created = false;
     bool started = false;
-    bool inRoutineList = false;
-    bool resumingRoutines = false;
-    bool stopRequested = false;
-    std::vector<RoutineSlot> routines;
+    RoutineRunner routines;
 };
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// Frame times summed in float drift by a few microseconds; a wait or timer due within this is due now.
+inline constexpr double kTimeTolerance = 1e-5;
+
 // The clock of one world. Sampled once per frame: every step of a frame sees the same values.
 struct Time {
     double time = 0;              // scaled seconds since the world began
@@ -21,6 +24,9 @@ struct Time {
         time += deltaTime;
         ++frameCount;
     }
+
+    // Whether something due at `due` seconds of scaled time is due in this frame.
+    bool IsDue(double due) const { return due <= time + kTimeTolerance; }
 };
 
 }  // namespace platform

@@ -13,8 +13,6 @@ namespace platform {
 namespace {
 // Never more physics steps in one frame than this, so that a long stall cannot snowball.
 constexpr int kMaxFixedStepsPerFrame = 8;
-// Frame times summed in float drift by a few microseconds; a timer due within this is due now.
-constexpr double kTimeTolerance = 1e-5;
 }  // namespace
 
 World::World() = default;
@@ -89,26 +87,33 @@ void World::RunUpdates(float dt) {
     }
 }
 
+// Routines first, then delayed calls, then timed removals: a routine's step may schedule either.
 void World::RunTimers() {
-    const double now = time.time;
-    const std::uint64_t frame = time.frameCount;
+    ResumeRoutines();
+    RunDelayedCalls();
+    RunTimedDestroys();
+}
 
+void World::ResumeRoutines() {
+    // Index loop: a step may start routines on a component not listed yet.
     for (std::size_t i = 0; i < routineOwners.size(); ++i) {
         Component* c = routineOwners[i].get();
         if (!c || c->owner->destroying) continue;
-        c->ResumeDueRoutines(now, frame);
+        c->routines.ResumeDue(time);
     }
     std::erase_if(routineOwners, [](const Ref<Component>& r) {
         Component* c = r.get();
-        if (c && !c->routines.empty()) return false;
-        if (c) c->inRoutineList = false;
+        if (c && !c->routines.Empty()) return false;
+        if (c) c->routines.listed = false;
         return true;
     });
+}
 
+void World::RunDelayedCalls() {
     std::vector<DelayedCall> due;
     std::erase_if(delayedCalls, [&](DelayedCall& call) {
         if (!call.target) return true;
-        if (call.due > now + kTimeTolerance || call.readyFrame > frame) return false;
+        if (!time.IsDue(call.due) || call.readyFrame > time.frameCount) return false;
         due.push_back(std::move(call));
         return true;
     });
@@ -119,13 +124,15 @@ void World::RunTimers() {
         if (!type || !type->CallHandler(*c, call.handler, {}))
             Log::Error("Invoke: no handler \"" + call.handler + "\" on " + c->owner->Path());
     }
+}
 
+void World::RunTimedDestroys() {
     std::vector<GameObject*> expired;
-    // Entries whose object or target is already gone are dropped at once, not kept until they fall due.
+    // Entries whose object is already gone are dropped at once, not kept until they fall due.
     std::erase_if(timedDestroys, [&](const TimedDestroy& d) {
         GameObject* o = d.object.get();
         if (!o) return true;
-        if (d.due > now + kTimeTolerance) return false;
+        if (!time.IsDue(d.due)) return false;
         expired.push_back(o);
         return true;
     });
@@ -291,8 +298,8 @@ void World::ScheduleCall(Component& target, std::string handler, float seconds) 
 }
 
 void World::TrackRoutines(Component& owner) {
-    if (owner.inRoutineList) return;
-    owner.inRoutineList = true;
+    if (owner.routines.listed) return;
+    owner.routines.listed = true;
     routineOwners.emplace_back(&owner);
 }
 

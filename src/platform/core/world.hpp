@@ -116,6 +116,9 @@ private:
     void RunFixedSteps();
     void RunUpdates(float dt);
     void RunTimers();
+    void ResumeRoutines();
+    void RunDelayedCalls();
+    void RunTimedDestroys();
     void FlushDestroyed();
     void TearDown(GameObject& object);
     void MarkDestroying(GameObject& object);

@@ -21,9 +21,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Frame times summed in float drift by a few microseconds; an event due within this is due now.
-constexpr double kTimeTolerance = 1e-5;
-
 // Reads one script file, failing with the file, the JSON path and what was expected.
 class ScriptReader {
 public:

@@ -1,6 +1,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object_template.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/registry.hpp"
 #include "step_recorder.hpp"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,37 @@ TEST(WorldTest, DestroyAfterADelayCountsScaledTime) {
     EXPECT_TRUE(ref) << "time scale halves the clock";
     for (int i = 0; i < 21; ++i) world.Frame(0.02f);  // 1.01 s of game time
     EXPECT_FALSE(ref);
+}
+
+// 0.02f is a little below 0.02, so fifty frames of it sum to just under one second: every kind of timer
+// due at one second must still come due in the fiftieth frame, not the fifty-first.
+class Alarm : public Component {
+public:
+    std::vector<std::string> rang;
+    static void Describe(TypeBuilder<Alarm>& t) { t.Handler("Ring", &Alarm::Ring); }
+    void Ring() { rang.push_back("call at " + std::to_string(world().time.frameCount)); }
+    Routine Wait(float seconds) {
+        co_await WaitSeconds(seconds);
+        rang.push_back("routine at " + std::to_string(world().time.frameCount));
+    }
+};
+
+TEST(WorldTest, RoutinesDelayedCallsAndTimedRemovalsShareOneToleranceForFrameTimeDrift) {
+    Registry registry;
+    registry.Add<Alarm>("Alarm");
+    World world;
+    world.types = &registry;
+    Alarm& alarm = world.CreateObject("alarm").AddComponent<Alarm>();
+    Ref<GameObject> doomed(&world.CreateObject("doomed"));
+    alarm.StartRoutine(alarm.Wait(1.0f));
+    alarm.Invoke("Ring", 1.0f);
+    world.Destroy(*doomed, 1.0f);
+    for (int i = 0; i < 49; ++i) world.Frame(0.02f);
+    EXPECT_TRUE(alarm.rang.empty());
+    EXPECT_TRUE(doomed);
+    world.Frame(0.02f);
+    EXPECT_EQ(alarm.rang, (std::vector<std::string>{"routine at 50", "call at 50"})) << "routines run before calls";
+    EXPECT_FALSE(doomed);
 }
 
 TEST(WorldTest, RefExpiresWithItsTargetAndAfterTheWorldIsGone) {
