@@ -127,7 +127,8 @@ void Renderer::WorldPass() {
         renderable->CollectWorld(batch);
         for (const WorldQuad& quad : batch.Quads()) {
             TextureRegion region;
-            if (quad.sprite) {
+            // A frame that is not rasterised needs no picture: its sprites are not rasterised either.
+            if (quad.sprite && frameRasterised) {
                 region = backend.SpriteTexture(*quad.sprite, quad.longestSide * pixelsPerUnit);
                 if (region.texture == kNoTexture) continue;
             }
@@ -167,8 +168,10 @@ void Renderer::QueueScreenQuad(const DrawQuad& quad) {
     Vec2 drawn{std::abs(quad.size.x * quad.scale.x), std::abs(quad.size.y * quad.scale.y)};
     if (auto* sprite = std::get_if<std::shared_ptr<const Sprite>>(&quad.texture)) {
         if (!*sprite) return;
-        region = backend.SpriteTexture(**sprite, std::max(drawn.x, drawn.y));
-        if (region.texture == kNoTexture) return;
+        if (frameRasterised) {
+            region = backend.SpriteTexture(**sprite, std::max(drawn.x, drawn.y));
+            if (region.texture == kNoTexture) return;
+        }
     } else if (auto* run = std::get_if<std::shared_ptr<const TextRun>>(&quad.texture)) {
         if (!*run || (*run)->texture == kNoTexture) return;
         region.texture = (*run)->texture;

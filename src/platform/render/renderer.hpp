@@ -28,8 +28,8 @@ class World;
 // It joins the frame as a hook: its Render phase draws the three passes into the back buffer. The
 // runner then reads pixels or saves a screenshot if it wants to, and calls EndFrame() to present.
 // A frame that nobody sees (a headless frame that is not captured) need not be rasterised: with
-// `rasterise` off the passes still run and every sprite and text still gets its texture, so such a
-// frame costs what a drawn one does but the pixels.
+// `rasterise` off the passes still run and every source is asked for its quads, but no sprite is
+// rasterised into a texture and no triangle reaches the backend.
 class Renderer : public Service, public FrameHook {
 public:
     Renderer(World& world, RenderBackend& backend);

@@ -202,9 +202,10 @@ TEST_F(RendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
     EXPECT_EQ(renderer.LastFrameStats().drawCalls, 2);
 }
 
-// A frame nobody sees runs every pass and asks for every texture, but sends the backend no triangle
-// and no present; reading its pixels draws it after all, and the next frame is left as asked.
-TEST_F(RendererTest, AnUndrawnFrameAsksForEverythingButDrawsNothingUntilItsPixelsAreRead) {
+// A frame nobody sees runs every pass and asks every source for its quads, but asks for no sprite's
+// picture and sends the backend no triangle and no present; reading its pixels draws it after all,
+// and the next frame is left as asked.
+TEST_F(RendererTest, AnUndrawnFrameRunsEveryPassButDrawsNothingUntilItsPixelsAreRead) {
     AddSprite("s", {0, 0, 0});
     QuadSource ui;
     ui.quads = {Solid({0, 0}, {10, 10}, 0, {1, 1, 1, 1})};
@@ -216,12 +217,13 @@ TEST_F(RendererTest, AnUndrawnFrameAsksForEverythingButDrawsNothingUntilItsPixel
     EXPECT_EQ(backend.undrawnFrames, 1);
     EXPECT_TRUE(backend.calls.empty());
     EXPECT_EQ(backend.presents, 0);
-    EXPECT_EQ(backend.spriteRequests.size(), 1u);
+    EXPECT_TRUE(backend.spriteRequests.empty());
     EXPECT_EQ(ui.asked, 1);
     EXPECT_EQ(renderer.LastFrameStats().quads, 2);
 
     world.Frame(0.02f);
     renderer.ReadPixels();
+    EXPECT_EQ(backend.spriteRequests.size(), 1u);
     EXPECT_EQ(DrawnTextures(), (std::vector<TextureId>{Id(*world.Find("s")->GetComponent<SpriteRenderer>()), kNoTexture}));
     renderer.EndFrame();
     EXPECT_EQ(backend.presents, 1);
