@@ -218,9 +218,9 @@ def soft_shadow(svg, x, y, w, h, r, body_h):
 BG_W, BG_H = 2048, 1024  # 2:1, painted to cover the full visible height, tiled along x
 BG_PX_PER_UNIT = 64  # the stage shows the 1024 rows as its 16 units of height
 
-# Where the stage places each layer's full canvas: the height of its centre in world units. A layer
+# Where the stage and the menu place each layer's full canvas: the height of its centre in world units. A layer
 # hides the rows of the layers behind it that lie below its lowest crest, since it is opaque from
-# there down; only the rows that are painted and not hidden are written out (see BANDS).
+# there down; only the rows that are painted and not hidden are written out (see band()).
 BG_LAYER_Y = {"bg_sky": 0.0, "bg_clouds": 1.0, "bg_far_hills": -0.6, "bg_mid_hills": -1.1,
               "bg_near_ground": -1.4}
 BG_MARGIN = 8  # rows kept past every edge of a band, beyond anti-aliasing and texture filtering
