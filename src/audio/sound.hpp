@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/ref.hpp"
-#include "platform/data/field_codec.hpp"
+#include "platform/data/struct_fields.hpp"
 
 #include <memory>
 #include <string>
@@ -14,9 +14,12 @@ class AudioSource;
 
 namespace game {
 
-// One entry of the sound catalogue, configured with the scene. `source` is made by the catalogue at
-// start-up and is not part of the configured data.
+// One entry of the sound catalogue, configured with the scene, such as {"name": "Hit", "clip":
+// "sounds/hit.ogg", "volume": 0.75, "mixerGroup": "audio/effects.json"}: every key but "name" optional.
+// `source` is made by the catalogue at start-up and is not part of the configured data.
 struct Sound {
+    static void Describe(platform::StructFields<Sound>& s);
+
     std::string name;
     std::shared_ptr<platform::AudioClip> clip;
     float volume = 0.75f;
@@ -29,15 +32,3 @@ struct Sound {
 };
 
 }  // namespace game
-
-namespace platform {
-
-// {"name": "Hit", "clip": "sounds/hit.ogg", "volume": 0.75, "volumeVariance": 0.1, "pitch": 1,
-//  "pitchVariance": 0.1, "loop": false, "mixerGroup": "audio/effects.json"}; every key but "name" optional.
-template <>
-struct FieldCodec<game::Sound> {
-    static void Read(const Json& j, game::Sound& v, LoadContext& ctx);
-    static Json Write(const game::Sound& v);
-};
-
-}  // namespace platform

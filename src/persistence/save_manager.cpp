@@ -4,6 +4,7 @@
 #include "persistence/record_codec.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/known_keys.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/device/device.hpp"
 #include "platform/services/game_services.hpp"
@@ -21,7 +22,7 @@ struct FieldCodec<game::CloudVariables> {
             auto scope = ctx.Enter(key);
             if (key == "Highscore") FieldCodec<int>::Read(value, v.Highscore, ctx);
             else if (key == "extraLife") FieldCodec<int>::Read(value, v.extraLife, ctx);
-            else ctx.Fail("unknown field \"" + key + "\"");
+            else ctx.Fail(platform::UnknownKey(key, "CloudVariables", "Highscore, extraLife"));
         }
     }
     static Json Write(const game::CloudVariables& v) { return {{"Highscore", v.Highscore}, {"extraLife", v.extraLife}}; }

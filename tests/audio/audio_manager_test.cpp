@@ -146,14 +146,20 @@ TEST_F(AudioManagerTest, ASecondManagerRemovesItselfAndTheMusicPlaysOn) {
 }
 
 TEST_F(AudioManagerTest, CatalogueEntriesAreCheckedWhenTheSceneIsRead) {
+    // The same wording as a component's own fields.
     struct Case {
         json entry;
         std::string where;
+        std::string problem;
     };
     const Case cases[] = {
-        {{{"name", "Hit"}, {"clip", "sounds/hit.ogg"}, {"source", "#X"}}, "/components/0/sounds/0/source"},
-        {{{"name", "Hit"}, {"volume", "loud"}}, "/components/0/sounds/0/volume"},
-        {{{"clip", "sounds/hit.ogg"}}, "/components/0/sounds/0"},
+        {{{"name", "Hit"}, {"clip", "sounds/hit.ogg"}, {"source", "#X"}}, "/components/0/sounds/0/source",
+         "\"source\" is run-time state of Sound and cannot be set"},
+        {{{"name", "Hit"}, {"volume", "loud"}}, "/components/0/sounds/0/volume", "expected a number, got \"loud\""},
+        {{{"clip", "sounds/hit.ogg"}}, "/components/0/sounds/0", "missing key \"name\" of Sound"},
+        {{{"name", "Hit"}, {"gain", 1}}, "/components/0/sounds/0/gain",
+         "unknown key \"gain\" of Sound; expected one of name, clip, volume, volumeVariance, pitch, pitchVariance, "
+         "loop, mixerGroup"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.dump());
@@ -162,6 +168,7 @@ TEST_F(AudioManagerTest, CatalogueEntriesAreCheckedWhenTheSceneIsRead) {
             ADD_FAILURE() << "loaded";
         } catch (const platform::LoadError& e) {
             EXPECT_EQ(e.jsonPath, c.where) << e.what();
+            EXPECT_EQ(e.problem, c.problem);
         }
     }
     AudioManager& manager = MakeManager(json::array({{{"name", "Hit"}}}));

@@ -1,7 +1,7 @@
 #include "platform/animation/animation_clip.hpp"
 
-#include "platform/animation/json_keys.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/known_keys.hpp"
 #include "platform/data/load_context.hpp"
 #include "platform/data/scene_loader.hpp"
 #include "platform/render/sprite.hpp"

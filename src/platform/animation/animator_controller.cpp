@@ -1,9 +1,9 @@
 #include "platform/animation/animator_controller.hpp"
 
 #include "platform/animation/animation_clip.hpp"
-#include "platform/animation/json_keys.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/data/field_codec.hpp"
+#include "platform/data/known_keys.hpp"
 #include "platform/data/load_context.hpp"
 #include "platform/data/scene_loader.hpp"
 

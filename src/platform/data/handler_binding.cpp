@@ -1,6 +1,7 @@
 #include "platform/data/handler_binding.hpp"
 
 #include "platform/core/world.hpp"
+#include "platform/data/known_keys.hpp"
 #include "platform/data/registry.hpp"
 
 namespace platform {
@@ -61,11 +62,7 @@ bool HandlerBinding::Invoke(const HandlerArg& a) const {
 void FieldCodec<HandlerBinding>::Read(const Json& j, HandlerBinding& v, LoadContext& ctx) {
     if (!j.is_object() || !j.contains("target") || !j.contains("handler"))
         ctx.Expected("a binding {\"target\": \"#Path\", \"handler\": \"Name\"}", j);
-    for (auto& [key, value] : j.items())
-        if (key != "target" && key != "component" && key != "handler" && key != "arg") {
-            auto scope = ctx.Enter(key);
-            ctx.Fail("unknown key of a handler binding; expected target, component, handler or arg");
-        }
+    RequireKnownKeys(j, {"target", "component", "handler", "arg"}, "a handler binding", ctx);
     std::string targetPath = j["target"].is_string() ? j["target"].get<std::string>() : "";
     if (targetPath.empty()) {
         auto scope = ctx.Enter("target");

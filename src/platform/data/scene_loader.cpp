@@ -5,23 +5,19 @@
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/data/json_template.hpp"
+#include "platform/data/known_keys.hpp"
 #include "platform/data/registry.hpp"
 
 #include <algorithm>
-#include <set>
 
 namespace platform {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation",
-                                           "scale", "components", "children", "template"};
-const char* kObjectKeyList = "name, tag, active, position, rotation, scale, components, children or template";
-
 std::string FieldList(const RegisteredType& type) {
-    std::string out;
+    std::vector<std::string> settable;
     for (auto& f : type.fields)
-        if (f.settable) out += (out.empty() ? "" : ", ") + f.name;
-    return out.empty() ? "none" : out;
+        if (f.settable) settable.push_back(f.name);
+    return KeyList(settable);
 }
 }  // namespace
 
@@ -38,11 +34,7 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::BuildScene(const std::stri
     nlohmann::json scene = ParseFile(assets, relativePath);
     LoadContext ctx(world, assets, relativePath);
     if (!scene.is_object()) ctx.Expected("a scene {\"name\": ..., \"objects\": [...]}", scene);
-    for (auto& [key, value] : scene.items())
-        if (key != "name" && key != "objects") {
-            auto s = ctx.Enter(key);
-            ctx.Fail("unknown key of a scene; expected name or objects");
-        }
+    RequireKnownKeys(scene, {"name", "objects"}, "a scene", ctx);
     if (!scene.contains("objects")) ctx.Fail("expected a list \"objects\"");
     const auto& objects = scene["objects"];
     auto s = ctx.Enter("objects");
@@ -91,11 +83,8 @@ void SceneLoader::Finish(Built& built, LoadContext& ctx) {
 void SceneLoader::ReadObject(const nlohmann::json& j, GameObject* parent, Built& out, LoadContext& ctx,
                              const std::string& pathPrefix) {
     if (!j.is_object()) ctx.Expected("an object {\"name\": ..., \"components\": [...]}", j);
-    for (auto& [key, value] : j.items())
-        if (!kObjectKeys.count(key)) {
-            auto s = ctx.Enter(key);
-            ctx.Fail(std::string("unknown key of an object; expected ") + kObjectKeyList);
-        }
+    RequireKnownKeys(j, {"name", "tag", "active", "position", "rotation", "scale", "components", "children", "template"},
+                     "an object", ctx);
 
     std::unique_ptr<GameObject> object;
     Built fromTemplate;
@@ -201,8 +190,8 @@ void SceneLoader::ReadComponent(const nlohmann::json& j, GameObject& object, Loa
         if (key == "type") continue;
         auto s = ctx.Enter(key);
         const FieldInfo* field = type->FindField(key);
-        if (!field) ctx.Fail("unknown field of " + type->name + "; expected one of " + FieldList(*type));
-        if (!field->settable) ctx.Fail("\"" + key + "\" is run-time state of " + type->name + " and cannot be set");
+        if (!field) ctx.Fail(UnknownKey(key, type->name, FieldList(*type)));
+        if (!field->settable) ctx.Fail(RunTimeState(key, type->name));
         field->read(component, value, ctx);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/services/services_settings.hpp"
 
+#include "platform/data/known_keys.hpp"
 #include "platform/data/load_error.hpp"
 
 #include <algorithm>
@@ -14,11 +15,12 @@ class SettingsReader {
 public:
     explicit SettingsReader(std::string file) : file(std::move(file)) {}
 
-    void OnlyKeys(const Json& object, const std::string& at, std::initializer_list<const char*> keys) const {
+    void OnlyKeys(const Json& object, const std::string& at, const char* what,
+                  std::initializer_list<const char*> keys) const {
         if (!object.is_object()) throw LoadError(file, at, "expected an object");
         for (auto& [key, value] : object.items())
             if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
-                throw LoadError(file, at + "/" + key, "unknown field");
+                throw LoadError(file, at + "/" + key, UnknownKey(key, what, KeyList(keys)));
     }
     std::string Text(const Json& object, const std::string& at, const char* key, std::string fallback) const {
         if (!object.contains(key)) return fallback;
@@ -34,7 +36,7 @@ public:
         if (!list.is_array()) throw LoadError(file, listAt, "expected a list of {\"id\", \"name\", \"description\"}");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string entryAt = listAt + "/" + std::to_string(i);
-            OnlyKeys(list[i], entryAt, {"id", "name", "description"});
+            OnlyKeys(list[i], entryAt, "an entry", {"id", "name", "description"});
             ServicesSettings::Entry entry{Text(list[i], entryAt, "id", ""), Text(list[i], entryAt, "name", ""),
                                           Text(list[i], entryAt, "description", "")};
             if (entry.id.empty()) throw LoadError(file, entryAt + "/id", "expected a non-empty identifier");
@@ -56,7 +58,7 @@ ServicesSettings ServicesSettings::FromJson(const Json& services, const std::str
     if (services.is_null()) return settings;
     const std::string at = "/services";
     SettingsReader in(file);
-    in.OnlyKeys(services, at, {"latencyMs", "player", "leaderboards", "achievements", "panelSprite",
+    in.OnlyKeys(services, at, "the services", {"latencyMs", "player", "leaderboards", "achievements", "panelSprite",
                                "primaryButtonSprite", "secondaryButtonSprite"});
     if (services.contains("latencyMs")) {
         const Json& ms = services["latencyMs"];

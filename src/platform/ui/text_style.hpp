@@ -3,6 +3,7 @@
 #include "platform/core/color.hpp"
 #include "platform/core/vec2.hpp"
 #include "platform/data/field_codec.hpp"
+#include "platform/data/struct_fields.hpp"
 
 namespace platform {
 
@@ -19,17 +20,13 @@ struct EnumNames<TextAnchor> {
 // A vertical two-colour gradient over a whole text, top colour along its first line's top, bottom colour
 // along its last line's bottom. In files: {"enabled": true, "top": "#FFE08A", "bottom": "#FF8A00"}.
 struct TextGradient {
+    static void Describe(StructFields<TextGradient>& s);
+
     bool enabled = false;
     Color top;
     Color bottom;
 
     constexpr bool operator==(const TextGradient&) const = default;
-};
-
-template <>
-struct FieldCodec<TextGradient> {
-    static void Read(const Json& j, TextGradient& v, LoadContext& ctx);
-    static Json Write(const TextGradient& v);
 };
 
 }  // namespace platform

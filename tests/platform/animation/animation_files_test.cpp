@@ -23,7 +23,7 @@ const BadFile kBadFiles[] = {
      "/transitions/0", "either a \"trigger\""},
     {"endTransitionFromAnyState", R"({"states": [{"name": "A"}], "transitions": [{"from": "*", "to": "A", "atEnd": true}]})",
      "/transitions/0", "cannot start at any state"},
-    {"unknownStateKey", R"({"states": [{"name": "A", "looping": true}]})", "/states/0/looping", "unknown key of a state"},
+    {"unknownStateKey", R"({"states": [{"name": "A", "looping": true}]})", "/states/0/looping", "unknown key \"looping\" of a state; expected one of name, clip, loop, speed"},
     {"twoStatesOfOneName", R"({"states": [{"name": "A"}, {"name": "A"}]})", "/states/1/name", "used once"},
     {"noStates", R"({"states": []})", "/states", "one or more states"},
     {"unknownProperty", R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "size", "keys": [{"time": 0, "value": 1}]}]}}]})",

@@ -163,17 +163,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"syntax", R"({"objects": [)", "scene.json: /: expected valid JSON, syntax error at byte 14"},
         BadFile{"no objects", R"({"name": "x"})", "scene.json: /: expected a list \"objects\""},
         BadFile{"unknown scene key", R"({"objects": [], "extra": 1})",
-                "scene.json: /extra: unknown key of a scene; expected name or objects"},
+                "scene.json: /extra: unknown key \"extra\" of a scene; expected one of name, objects"},
         BadFile{"object without a name", R"({"objects": [{"components": []}]})",
                 "scene.json: /objects/0: expected a \"name\" for the object"},
         BadFile{"unknown object key", R"({"objects": [{"name": "a", "colour": 1}]})",
-                "scene.json: /objects/0/colour: unknown key of an object; expected name, tag, active, position, "
-                "rotation, scale, components, children or template"},
+                "scene.json: /objects/0/colour: unknown key \"colour\" of an object; expected one of name, tag, active, "
+                "position, rotation, scale, components, children, template"},
         BadFile{"unknown type", R"({"objects": [{"name": "a", "components": [{"type": "CreationCounter"}, {"type": "Nope"}]}]})",
                 "scene.json: /objects/0/components/1/type: unknown component type \"Nope\"; expected one of Clicker, "
                 "CreationCounter, Mover"},
         BadFile{"unknown field", R"({"objects": [{"name": "a", "components": [{"type": "Mover", "sped": 1}]}]})",
-                "scene.json: /objects/0/components/0/sped: unknown field of Mover; expected one of speed, label, "
+                "scene.json: /objects/0/components/0/sped: unknown key \"sped\" of Mover; expected one of speed, label, "
                 "tint, target, buddy, spawns"},
         BadFile{"state field", R"({"objects": [{"name": "a", "components": [{"type": "Mover", "lives": 1}]}]})",
                 "scene.json: /objects/0/components/0/lives: \"lives\" is run-time state of Mover and cannot be set"},
