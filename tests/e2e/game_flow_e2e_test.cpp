@@ -86,6 +86,7 @@ TEST(GameFlowEndToEnd, ThePlayButtonFadesToTheStageAndSwapsTheMusic) {
     SwerveRun run;
     run.frames = 150;
     run.script = script.string();
+    run.traceOnly = {"Essentials"};  // the sound catalogue; the scene of each frame is always there
     RunResult result = e2e::RunSwerve(run, folder);
     ASSERT_EQ(result.status, 0);
     ASSERT_EQ(result.trace.size(), 150u);

@@ -86,6 +86,50 @@ TEST(Runner, RunsExactlyTheFramesAskedForWithTheFixedFrameTime) {
     }
 }
 
+// Only the objects asked for are traced; the frames themselves are all there.
+TEST(Runner, TracesOnlyTheObjectsAskedFor) {
+    TempFolder folder;
+    SwerveRun run = FixtureRun();
+    run.frames = 3;
+    run.traceOnly = {"Mover/Badge"};
+    RunResult result = RunSwerve(run, folder);
+    ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.trace.size(), 3u);
+    for (const Json& frame : result.trace) {
+        ASSERT_EQ(frame["objects"].size(), 1u) << frame.dump();
+        EXPECT_EQ(frame["objects"][0]["path"], "Mover/Badge");
+    }
+}
+
+// A shared run is made once for the same settings, binary and assets, and again when any differs,
+// the content of its script included.
+TEST(Runner, ASharedRunIsMadeOnceForTheSameSettingsAndAgainForOthers) {
+    TempFolder scripts;
+    const fs::path script = scripts.Path() / "script.json";
+    auto settings = [&](std::uint64_t seed, const char* events) {
+        std::ofstream(script) << events;
+        SwerveRun run = FixtureRun();
+        run.frames = 2;
+        run.seed = seed;
+        run.script = script.string();
+        return run;
+    };
+    const char* idle = R"({"events": []})";
+    const std::uint64_t seed = 3;
+    RunResult first = SharedRun(settings(seed, idle));
+    ASSERT_EQ(first.status, 0) << testing::PrintToString(first.stderrLines);
+    ASSERT_EQ(first.trace.size(), 2u);
+    const auto madeAt = fs::last_write_time(first.File("trace.jsonl"));
+
+    RunResult again = SharedRun(settings(seed, idle));
+    EXPECT_EQ(again.folder, first.folder);
+    EXPECT_EQ(fs::last_write_time(again.File("trace.jsonl")), madeAt) << "run a second time";
+    EXPECT_EQ(again.trace, first.trace);
+
+    EXPECT_NE(SharedRun(settings(seed + 1, idle)).folder, first.folder);
+    EXPECT_NE(SharedRun(settings(seed, R"({"events": [{"time": 0.01, "key": "press", "name": "Up"}]})")).folder, first.folder);
+}
+
 TEST(Runner, TracesEveryObjectWithItsRegisteredFields) {
     TempFolder folder;
     SwerveRun run = FixtureRun();

@@ -33,6 +33,9 @@ SwerveRun StageSettings(std::optional<int> scene, int frames) {
     run.frames = frames;
     run.softwareRenderer = true;
     run.extraArgs = {"--size", "135x240"};
+    // What the checks here read; the obstacles are roots named after their templates.
+    run.traceOnly = {"Player", "ScoreZone", "Spawner", "Spike", "Storm", "Thorns", "Canvas/HUD/Time",
+                     "Canvas/RestartDisplay", "Canvas/GameOverShade", "Canvas/Countdown"};
     return run;
 }
 
@@ -60,27 +63,23 @@ int FirstFrame(const std::vector<Json>& trace, std::size_t from, Test test) {
 
 class StageRun : public testing::Test {
 protected:
-    // One run with no input, shared by the checks that read it.
-    static inline std::unique_ptr<TempFolder> idleFolder;
+    // One run with no input, shared by the checks that read it (and made once for all their processes).
     static inline RunResult idle;
 
     // The run starts in the menu, as the application does, so that the character wears the skin the
     // menu chose; only the stage's frames are kept.
     static void SetUpTestSuite() {
-        idleFolder = std::make_unique<TempFolder>();
-        const auto script = idleFolder->Path() / "play.json";
+        TempFolder scriptFolder;
+        const auto script = scriptFolder.Path() / "play.json";
         std::ofstream(script) << R"({"events": [{"time": 0.25, "press": "#Canvas/Game/Play"},
                                        {"time": 0.5, "press": "#Canvas/Warning/Box/PlayWithout"}]})";
         SwerveRun run = StageSettings(0, FramesOf(32) + kMenuFrames);
         run.script = script.string();
-        idle = RunSwerve(run, *idleFolder);
+        idle = SharedRun(run);
         std::erase_if(idle.trace, [](const Json& f) { return f.value("scene", -1) != 1; });
     }
     static constexpr int kMenuFrames = 64;
-    static void TearDownTestSuite() {
-        idle = {};
-        idleFolder.reset();
-    }
+    static void TearDownTestSuite() { idle = {}; }
     void SetUp() override {
         ASSERT_EQ(idle.status, 0);
         ASSERT_GE(idle.trace.size(), static_cast<std::size_t>(FramesOf(32)));

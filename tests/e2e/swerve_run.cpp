@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -73,16 +76,22 @@ bool Ended(pid_t pid) {
     return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
 }
 
-RunResult Finish(pid_t pid, const TempFolder& folder) {
+// What a finished run left in its folder.
+RunResult ReadBack(const fs::path& folder, int status) {
     RunResult result;
-    result.folder = folder.Path();
-    result.status = Wait(pid);
-    result.stderrLines = ReadLines(folder.Path() / "stderr.txt");
-    result.dataDir = folder.Path() / "data";
-    result.logLines = ReadLines(folder.Path() / "log.txt");
-    for (const std::string& line : ReadLines(folder.Path() / "trace.jsonl"))
+    result.folder = folder;
+    result.status = status;
+    result.stderrLines = ReadLines(folder / "stderr.txt");
+    result.dataDir = folder / "data";
+    result.logLines = ReadLines(folder / "log.txt");
+    for (const std::string& line : ReadLines(folder / "trace.jsonl"))
         result.trace.push_back(nlohmann::json::parse(line));
     return result;
+}
+
+RunResult Finish(pid_t pid, const TempFolder& folder) {
+    int status = Wait(pid);
+    return ReadBack(folder.Path(), status);
 }
 
 std::vector<std::string> Arguments(const SwerveRun& run, const fs::path& dir) {
@@ -98,11 +107,76 @@ std::vector<std::string> Arguments(const SwerveRun& run, const fs::path& dir) {
     if (run.scene) args.insert(args.end(), {"--scene", std::to_string(*run.scene)});
     if (!run.script.empty()) args.insert(args.end(), {"--script", run.script});
     if (run.trace) args.insert(args.end(), {"--trace", (dir / "trace.jsonl").string()});
+    if (run.trace)
+        for (const std::string& path : run.traceOnly) args.insert(args.end(), {"--trace-only", path});
     for (auto& shot : run.screenshots) args.insert(args.end(), {"--screenshot", (dir / shot).string()});
     for (auto& [frame, shot] : run.screenshotsAt)
         args.insert(args.end(), {"--screenshot", (dir / shot).string(), "--screenshot-at", std::to_string(frame)});
     args.insert(args.end(), run.extraArgs.begin(), run.extraArgs.end());
     return args;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Names, sizes and times of every file under `folder`: what makes assets differ between two runs.
+std::string FolderStamp(const fs::path& folder) {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        lines.push_back(entry.path().string() + " " + std::to_string(entry.file_size()) + " " +
+                        std::to_string(entry.last_write_time().time_since_epoch().count()));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string stamp;
+    for (const std::string& line : lines) stamp += line + "\n";
+    return stamp;
+}
+
+// A key of everything that decides what a run does: its arguments (with its own folder left out), the
+// binary, the assets and the script it plays.
+std::string RunKey(const SwerveRun& run) {
+    // The script counts by what it says, not by where it lies.
+    SwerveRun settings = run;
+    if (!settings.script.empty()) settings.script = "@script";
+    std::string key;
+    for (const std::string& arg : Arguments(settings, "@run")) key += arg + "\n";
+    const fs::path binary = SWERVE_BINARY;
+    key += binary.string() + " " + std::to_string(fs::file_size(binary)) + " " +
+           std::to_string(fs::last_write_time(binary).time_since_epoch().count()) + "\n";
+    key += FolderStamp(run.assets);
+    if (!run.script.empty()) key += ReadBytes(run.script);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>{}(key));
+    return hex;
+}
+
+// Holds an exclusive lock on a file for its lifetime.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file) : fd(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd < 0) throw std::runtime_error("cannot open " + file.string());
+        while (flock(fd, LOCK_EX) != 0)
+            if (errno != EINTR) throw std::runtime_error("cannot lock " + file.string());
+    }
+    ~FileLock() { close(fd); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd;
+};
+
+// Shared runs not used for a day are left over from older builds.
+void RemoveStaleRuns(const fs::path& root) {
+    const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root, ec))
+        if (entry.is_directory() && entry.last_write_time() < dayAgo) fs::remove_all(entry.path(), ec);
 }
 
 }  // namespace
@@ -135,6 +209,29 @@ RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& fo
 
 RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder) {
     return RunWithArgs(Arguments(run, folder.Path()), folder);
+}
+
+RunResult SharedRun(const SwerveRun& run) {
+    const fs::path root = SWERVE_SHARED_RUNS_DIR;
+    fs::create_directories(root);
+    const std::string key = RunKey(run);
+    const fs::path folder = root / key;
+    const fs::path done = folder / "status.txt";  // written last: the run is complete
+    {
+        FileLock lock(root / (key + ".lock"));
+        if (!fs::exists(done)) {
+            RemoveStaleRuns(root);
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            int status = Wait(Start(Arguments(run, folder), folder));
+            std::ofstream(done) << status;
+        }
+        fs::last_write_time(folder, fs::file_time_type::clock::now());
+    }
+    // A complete run is never written again, so it is read without the lock.
+    int status = -1;
+    std::ifstream(done) >> status;
+    return ReadBack(folder, status);
 }
 
 RunResult RunUntilClosed(const SwerveRun& run, const TempFolder& folder, std::size_t frames) {

@@ -28,6 +28,7 @@ struct SwerveRun {
     std::vector<std::string> screenshots;    // file names inside the run folder, saved after the last frame
     std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;  // (frame, file name)
     bool trace = true;
+    std::vector<std::string> traceOnly;      // object paths the checks read; empty: every object
     bool softwareRenderer = true;            // pixel-exact pictures
     std::vector<std::string> extraArgs;
 };
@@ -59,6 +60,10 @@ private:
 
 // Runs the binary with the run's settings in `folder`, which the caller keeps alive as long as it reads files.
 RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder);
+// The run, made once for every test process that asks for the same settings with the same binary and
+// assets: kept in the build folder under a key of all three, and read back from there. For runs that
+// several tests read (each test runs in a process of its own); the result's folder must not be changed.
+RunResult SharedRun(const SwerveRun& run);
 // Runs the binary with exactly these arguments (nothing added), stdout and stderr captured.
 RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder);
 // Starts the run, waits until its trace holds `frames` lines, then closes it as a window close does

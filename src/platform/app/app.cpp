@@ -129,7 +129,7 @@ void Runner::BuildWorld() {
 AppHost& Runner::OpenHost(World& built) {
     startScene = StartScene(built);
     if (!options.trace.empty()) {
-        trace = std::make_unique<TraceWriter>(registry, options.trace);
+        trace = std::make_unique<TraceWriter>(registry, options.trace, options.traceOnly);
         if (!trace->IsOpen()) throw UsageError("--trace " + options.trace + ": cannot write this file");
     }
     // Built now so that a bad "services" entry stops the game before a window opens.

@@ -32,6 +32,7 @@ struct AppOptions {
     std::string lang;
     std::string log;
     std::string trace;
+    std::vector<std::string> traceOnly;  // object paths; empty: every object
     std::vector<ScreenshotRequest> screenshots;
 };
 

@@ -120,6 +120,10 @@ const std::map<std::string, Flag>& Flags() {
              if (v.empty()) Refuse(f, v, "a file name");
              o.trace = v;
          }}},
+        {"--trace-only", {true, true, [](AppOptions& o, auto& f, auto& v) {
+             if (v.empty() || v.front() == '/' || v.back() == '/') Refuse(f, v, "an object path such as Player or Canvas/HUD");
+             o.traceOnly.push_back(v);
+         }}},
         {"--screenshot", {true, true, [](AppOptions& o, auto& f, auto& v) {
              if (fs::path(v).extension() != ".png") Refuse(f, v, "a file name ending in .png");
              if (!InExistingFolder(v)) Refuse(f, v, "a file in an existing folder");
@@ -135,6 +139,8 @@ const std::map<std::string, Flag>& Flags() {
 }
 
 void CheckTogether(const AppOptions& o) {
+    if (!o.traceOnly.empty() && o.trace.empty())
+        throw Refusal("--trace-only " + o.traceOnly.front() + ": needs --trace FILE");
     for (auto& shot : o.screenshots)
         if (shot.frame && o.frames && *shot.frame > *o.frames)
             throw Refusal("--screenshot-at " + std::to_string(*shot.frame) + ": after the last frame (--frames " +
@@ -201,6 +207,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --lang TAG             use this language instead of the system's\n"
            "  --log FILE             also write the log to FILE\n"
            "  --trace FILE           write every object's state after each frame, one JSON line per frame\n"
+           "  --trace-only PATH      trace only the object at PATH and those below it; repeatable\n"
            "  --screenshot FILE.png  save the last frame; repeatable\n"
            "  --screenshot-at N      after --screenshot: save frame N instead of the last one\n"
            "  --help                 this text\n"

@@ -40,10 +40,18 @@ TraceJson FieldsOf(const Component& component, const RegisteredType& type) {
     return fields;
 }
 
+// Whether `path` is one of `only` or lies below one; everything is wanted when `only` is empty.
+bool Wanted(const std::string& path, const std::vector<std::string>& only) {
+    if (only.empty()) return true;
+    for (const std::string& top : only)
+        if (path.starts_with(top) && (path.size() == top.size() || path[top.size()] == '/')) return true;
+    return false;
+}
+
 }  // namespace
 
-TraceWriter::TraceWriter(const Registry& registry, const std::string& file)
-    : registry(registry), out(std::fopen(file.c_str(), "w")) {}
+TraceWriter::TraceWriter(const Registry& registry, const std::string& file, std::vector<std::string> only)
+    : registry(registry), only(std::move(only)), out(std::fopen(file.c_str(), "w")) {}
 
 TraceWriter::~TraceWriter() {
     if (out) std::fclose(out);
@@ -51,25 +59,32 @@ TraceWriter::~TraceWriter() {
 
 void TraceWriter::Write(const World& world) {
     if (!out) return;
-    std::string line = Snapshot(world, registry).dump();
+    std::string line = Snapshot(world, registry, only).dump();
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), out);
     // Flushed every frame so that a run that stops on an error leaves every frame before it.
     std::fflush(out);
 }
 
-TraceJson TraceWriter::Snapshot(const World& world, const Registry& registry) {
+TraceJson TraceWriter::Snapshot(const World& world, const Registry& registry, const std::vector<std::string>& only) {
     TraceJson objects = TraceJson::array();
     for (const auto& object : world.Objects())
-        if (!object->transform.parent()) AddObject(*object, registry, objects);
+        if (!object->transform.parent()) AddObject(*object, registry, only, objects);
     return {{"frame", world.time.frameCount},
             {"time", std::round(world.time.time * 1e6) / 1e6},
             {"scene", world.scenes.ActiveBuildIndex()},
             {"objects", std::move(objects)}};
 }
 
-void TraceWriter::AddObject(const GameObject& object, const Registry& registry, TraceJson& objects) {
+void TraceWriter::AddObject(const GameObject& object, const Registry& registry, const std::vector<std::string>& only,
+                            TraceJson& objects) {
     if (object.IsDestroyed()) return;
+    std::string path = object.Path();
+    if (Wanted(path, only)) objects.push_back(Entry(object, std::move(path), registry));
+    for (Transform* child : object.transform.children()) AddObject(child->gameObject(), registry, only, objects);
+}
+
+TraceJson TraceWriter::Entry(const GameObject& object, std::string path, const Registry& registry) {
     TraceJson components = TraceJson::object();
     std::map<std::type_index, int> copies;
     for (const auto& component : object.Components()) {
@@ -80,15 +95,14 @@ void TraceWriter::AddObject(const GameObject& object, const Registry& registry, 
         components[key] = FieldsOf(*component, *type);
     }
     Vec3 p = object.transform.position();
-    TraceJson entry = {{"path", object.Path()},
+    TraceJson entry = {{"path", std::move(path)},
                   {"name", object.name},
                   {"tag", object.tag},
                   {"active", object.activeSelf()},
                   {"position", TraceJson::array({p.x, p.y, p.z})},
                   {"components", std::move(components)}};
     TidyNumbers(entry);
-    objects.push_back(std::move(entry));
-    for (Transform* child : object.transform.children()) AddObject(child->gameObject(), registry, objects);
+    return entry;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,10 +18,11 @@ class World;
 // Objects come root by root in creation order (survivors included), each followed by its children;
 // "active" is the object's own flag and "position" its world position. Components are keyed by their
 // registered name ("Type#2" for a second one on the same object) with every registered field;
-// unregistered components are left out.
+// unregistered components are left out. Given paths, only the objects at those paths and below them
+// are written ("Canvas/HUD" writes "Canvas/HUD" and "Canvas/HUD/Score", not "Canvas" nor "Canvas/HUDs").
 class TraceWriter {
 public:
-    TraceWriter(const Registry& registry, const std::string& file);
+    TraceWriter(const Registry& registry, const std::string& file, std::vector<std::string> only = {});
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
@@ -29,12 +31,16 @@ public:
     void Write(const World& world);
 
     // Keys keep the order above, so that lines read the same way every time.
-    static nlohmann::ordered_json Snapshot(const World& world, const Registry& registry);
+    static nlohmann::ordered_json Snapshot(const World& world, const Registry& registry,
+                                           const std::vector<std::string>& only = {});
 
 private:
-    static void AddObject(const GameObject& object, const Registry& registry, nlohmann::ordered_json& objects);
+    static void AddObject(const GameObject& object, const Registry& registry, const std::vector<std::string>& only,
+                          nlohmann::ordered_json& objects);
+    static nlohmann::ordered_json Entry(const GameObject& object, std::string path, const Registry& registry);
 
     const Registry& registry;
+    const std::vector<std::string> only;
     std::FILE* out = nullptr;
 };
 

@@ -23,7 +23,7 @@ TEST(CommandLine, ReadsEveryOption) {
     CommandLine line = Parse({"--headless", "--renderer", "software", "--size", "360x640", "--assets", dir.string(),
                               "--data-dir", (dir / "data").string(), "--seed", "18446744073709551615", "--dt=0.02",
                               "--frames", "120", "--scene", "1", "--script", script, "--lang", "pt-BR", "--log",
-                              "run.log", "--trace", "run.jsonl", "--screenshot", "end.png", "--screenshot", "a.png",
+                              "run.log", "--trace", "run.jsonl", "--trace-only", "Player", "--trace-only", "Canvas/HUD", "--screenshot", "end.png", "--screenshot", "a.png",
                               "--screenshot-at", "30"});
 
     ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.message;
@@ -42,6 +42,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.lang, "pt-BR");
     EXPECT_EQ(o.log, "run.log");
     EXPECT_EQ(o.trace, "run.jsonl");
+    EXPECT_EQ(o.traceOnly, (std::vector<std::string>{"Player", "Canvas/HUD"}));
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[0].file, "end.png");
     EXPECT_FALSE(o.screenshots[0].frame.has_value());
@@ -124,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{{"--frames", "10", "--screenshot", "a.png", "--screenshot-at", "11"},
                             "after the last frame"},
                     Refused{{"--seed", "1", "--seed", "2"}, "--seed given twice"},
-                    Refused{{"--headless=yes"}, "--headless takes no value"}));
+                    Refused{{"--headless=yes"}, "--headless takes no value"},
+                    Refused{{"--trace-only", "Player"}, "--trace-only Player: needs --trace FILE"},
+                    Refused{{"--trace", "t.jsonl", "--trace-only", "/Player"}, "--trace-only /Player: expected an object path"},
+                    Refused{{"--trace", "t.jsonl", "--trace-only", "Canvas/"}, "--trace-only Canvas/"}));
 
 }  // namespace
 }  // namespace platform

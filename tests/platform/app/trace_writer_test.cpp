@@ -109,6 +109,40 @@ TEST_F(TraceWriterTest, ListsObjectsDepthFirstWithRegisteredFields) {
     EXPECT_TRUE(Entry(snapshot, "Player")["components"]["Probe"]["target"].is_null());
 }
 
+TEST_F(TraceWriterTest, OnlyTheObjectsAtTheGivenPathsAndBelowThemAreWritten) {
+    GameObject& canvas = world.CreateObject("Canvas");
+    GameObject& hud = world.CreateObject("HUD");
+    hud.transform.SetParent(&canvas.transform, false);
+    GameObject& score = world.CreateObject("Score");
+    score.transform.SetParent(&hud.transform, false);
+    GameObject& huds = world.CreateObject("HUDs");
+    huds.transform.SetParent(&canvas.transform, false);
+    world.CreateObject("Player").AddComponent<Probe>();
+    world.CreateObject("PlayerShadow");
+    world.Frame(0.05f);
+
+    struct Case {
+        std::vector<std::string> only;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {{}, {"Canvas", "Canvas/HUD", "Canvas/HUD/Score", "Canvas/HUDs", "Player", "PlayerShadow"}},
+        {{"Canvas/HUD"}, {"Canvas/HUD", "Canvas/HUD/Score"}},
+        {{"Player", "Canvas/HUD/Score"}, {"Canvas/HUD/Score", "Player"}},
+        {{"Nobody"}, {}},
+    };
+    for (const Case& c : cases) {
+        Json snapshot = TraceWriter::Snapshot(world, registry, c.only);
+        std::vector<std::string> paths;
+        for (const Json& o : snapshot["objects"]) paths.push_back(o.value("path", ""));
+        EXPECT_EQ(paths, c.written) << testing::PrintToString(c.only);
+        EXPECT_EQ(snapshot["frame"], 1) << "every frame is still written";
+    }
+    EXPECT_EQ(Entry(TraceWriter::Snapshot(world, registry, {"Player"}), "Player")["components"],
+              Entry(TraceWriter::Snapshot(world, registry), "Player")["components"])
+        << "a written object carries all of its state";
+}
+
 TEST_F(TraceWriterTest, KeepsSurvivorsOfASceneLoad) {
     GameObject& manager = world.CreateObject("Manager");
     world.DontDestroyOnLoad(manager);
