@@ -88,7 +88,7 @@ GameObject& ServicesOverlay::Panel(GameObject& parent, float height) {
     // Modal: while it is shown only its own buttons take presses, and the gameplay sees no pointer or key.
     auto& image = panel.AddComponent<platform::Panel>();
     image.sprite = look.panel;
-    image.color = kPanel;
+    image.color = look.panel ? Color{} : kPanel;  // the picture carries its own translucency
     image.claimsInput = true;
     return panel;
 }
