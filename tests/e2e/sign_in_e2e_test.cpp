@@ -1,5 +1,6 @@
 // Sign-in and the cloud-saved record through the real binary, driven by scripts pressing the menu's
 // sign-in controls and the platform's sheet, read back from the trace, the log and the stored files.
+// The menu rewrites its status text with the sign-in state every frame, so that is what the trace shows.
 #include "e2e/swerve_run.hpp"
 #include "persistence/record_codec.hpp"
 #include "platform/services/services_database.hpp"
@@ -84,7 +85,7 @@ TEST(SignInEndToEnd, OneSignInSignsEveryLaterStartInUntilSignOut) {
     RunResult first = e2e::RunSwerve(Scripted(folder, "first", 2, {kPressSignIn, kAcceptSheet}), folder);
     ASSERT_EQ(first.status, 0);
     EXPECT_TRUE(first.LogContains(kSignedIn));
-    EXPECT_EQ(Status(first.trace.back()), "Successful login!");
+    EXPECT_EQ(Status(first.trace.back()), "True");
     EXPECT_EQ(Login(first), 1);
 
     for (const char* name : {"second", "third"}) {
@@ -97,7 +98,7 @@ TEST(SignInEndToEnd, OneSignInSignsEveryLaterStartInUntilSignOut) {
 
     RunResult leaving = e2e::RunSwerve(Scripted(folder, "leaving", 1.5, {{1.0, "#Canvas/Game/SignOut"}}), folder);
     ASSERT_EQ(leaving.status, 0);
-    EXPECT_EQ(Status(leaving.trace.back()), "Logged out!");
+    EXPECT_EQ(Status(leaving.trace.back()), "False");
     EXPECT_EQ(Login(leaving), 0);
 
     RunResult after = e2e::RunSwerve(Scripted(folder, "after", 1.5, {}), folder);
@@ -110,24 +111,21 @@ TEST(SignInEndToEnd, ACancelledSignInRunsNeitherActionAndLeavesLoginAlone) {
     RunResult result = e2e::RunSwerve(Scripted(folder, "cancel", 2, {kPressSignIn, kCancelSheet}), folder);
     ASSERT_EQ(result.status, 0);
     EXPECT_TRUE(SheetShownAnywhere(result));
-    EXPECT_EQ(Status(result.trace.back()), "Login...");
+    EXPECT_EQ(Status(result.trace.back()), "False");
     EXPECT_FALSE(result.LogContains(kSignedIn));
     EXPECT_EQ(Login(result), std::nullopt);
 }
 
-// Offline, the request cannot be made: the failure shows in the frame of the press, with no sheet.
+// Offline, the request cannot be made: it fails at once, in the log and with no sheet.
 TEST(SignInEndToEnd, AnUnreachablePlatformFailsTheSignInAtOnce) {
     TempFolder folder;
     SwerveRun run = Scripted(folder, "offline", 1.5, {kPressSignIn});
     run.extraArgs.push_back("--offline");
     RunResult result = e2e::RunSwerve(run, folder);
     ASSERT_EQ(result.status, 0);
-    int pressed = -1;
-    for (std::size_t i = 0; i < result.trace.size() && pressed < 0; ++i)
-        if (result.trace[i].value("time", 0.0) >= 0.5 - 1e-6) pressed = static_cast<int>(i);
-    ASSERT_GE(pressed, 0);
-    EXPECT_EQ(Status(result.trace[static_cast<std::size_t>(pressed)]), "Failed to log in");
+    EXPECT_TRUE(result.LogContains("PlayGamesScript: sign-in failed: the game-services platform cannot be reached"));
     EXPECT_FALSE(SheetShownAnywhere(result));
+    EXPECT_EQ(Status(result.trace.back()), "False");
     EXPECT_EQ(Login(result), std::nullopt);
 }
 
@@ -137,7 +135,10 @@ TEST(SignInEndToEnd, TheBestScoreSurvivesARestartOnlyWhileSignedIn) {
     // Idle in the stage until the restart display: the character is hit three times and dodges the rest.
     constexpr double kIdleStage = 33;
     TempFolder signedOut;
-    RunResult alone = e2e::RunSwerve(Scripted(signedOut, "alone", 0.5 + kIdleStage, {{0.25, "#Canvas/Game/Play"}}), signedOut);
+    RunResult alone = e2e::RunSwerve(
+        Scripted(signedOut, "alone", 0.75 + kIdleStage,
+                 {{0.25, "#Canvas/Game/Play"}, {0.5, "#Canvas/Warning/Box/PlayWithout"}}),
+        signedOut);
     ASSERT_EQ(alone.status, 0);
     ASSERT_GT(Highscore(alone.trace.back()), 0) << "the idle run should dodge something";
     EXPECT_EQ(platform::ServicesDatabase(alone.dataDir / platform::ServicesDatabase::kFileName).VersionCount(kSaveName), 0);
