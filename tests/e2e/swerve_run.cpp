@@ -1,6 +1,8 @@
 #include "swerve_run.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -13,6 +15,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -41,23 +44,78 @@ std::string FloatText(float value) {
     return ec == std::errc() ? std::string(text, end) : std::to_string(value);
 }
 
-pid_t Start(const std::vector<std::string>& args, const fs::path& folder) {
-    std::vector<char*> argv;
+// How a run is started besides its arguments.
+struct Launch {
+    std::vector<std::string> environment;  // added to the test's own
+    bool unprivileged = false;
+};
+
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (auto& t : texts) pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Forks, becomes `user` and runs the binary; a step that fails is reported on the run's stderr with
+// status 127, so that the test says why rather than seeing a run that did nothing.
+pid_t StartAs(const passwd& user, const std::string& binary, std::vector<char*>& argv, std::vector<char*>& envp,
+              const std::string& out, const std::string& err) {
+    const uid_t uid = user.pw_uid;
+    const gid_t gid = user.pw_gid;
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFd < 0 || errFd < 0) _exit(127);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
+    auto fail = [](const char* step) {
+        dprintf(2, "cannot start the game unprivileged: %s: %s\n", step, strerror(errno));
+        _exit(127);
+    };
+    if (setgroups(0, nullptr) != 0) fail("setgroups");
+    if (setgid(gid) != 0) fail("setgid");
+    if (setuid(uid) != 0) fail("setuid");
+    execve(binary.c_str(), argv.data(), envp.data());
+    fail(binary.c_str());
+    return -1;
+}
+
+pid_t Start(const std::vector<std::string>& args, const fs::path& folder, const Launch& launch = {}) {
     std::string binary = SWERVE_BINARY;
     if (binary.empty()) throw std::runtime_error("the swerve binary is not part of this build");
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> argTexts = {binary};
+    argTexts.insert(argTexts.end(), args.begin(), args.end());
+    std::vector<char*> argv = Pointers(argTexts);
+    std::vector<std::string> envTexts = Environment(launch.environment);
+    std::vector<char*> envp = Pointers(envTexts);
+    std::string out = (folder / "stdout.txt").string();
+    std::string err = (folder / "stderr.txt").string();
+
+    if (launch.unprivileged && geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody) throw std::runtime_error("there is no user \"nobody\" to run the game as");
+        // The run writes its log and trace here.
+        fs::permissions(folder, fs::perms::all);
+        pid_t pid = StartAs(*nobody, binary, argv, envp, out, err);
+        if (pid < 0) throw std::runtime_error("cannot fork");
+        return pid;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    std::string out = (folder / "stdout.txt").string();
-    std::string err = (folder / "stderr.txt").string();
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed) throw std::runtime_error("cannot start " + binary);
     return pid;
@@ -76,28 +134,30 @@ bool Ended(pid_t pid) {
     return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
 }
 
+fs::path DataDir(const SwerveRun& run, const fs::path& folder) { return run.dataDir.value_or(folder / "data"); }
+
 // What a finished run left in its folder.
-RunResult ReadBack(const fs::path& folder, int status) {
+RunResult ReadBack(const fs::path& folder, int status, const fs::path& dataDir) {
     RunResult result;
     result.folder = folder;
     result.status = status;
     result.stderrLines = ReadLines(folder / "stderr.txt");
-    result.dataDir = folder / "data";
+    result.dataDir = dataDir;
     result.logLines = ReadLines(folder / "log.txt");
     for (const std::string& line : ReadLines(folder / "trace.jsonl"))
         result.trace.push_back(nlohmann::json::parse(line));
     return result;
 }
 
-RunResult Finish(pid_t pid, const TempFolder& folder) {
+RunResult Finish(pid_t pid, const TempFolder& folder, const fs::path& dataDir) {
     int status = Wait(pid);
-    return ReadBack(folder.Path(), status);
+    return ReadBack(folder.Path(), status, dataDir);
 }
 
 std::vector<std::string> Arguments(const SwerveRun& run, const fs::path& dir) {
     std::vector<std::string> args = {"--headless",
                                      "--assets", run.assets.string(),
-                                     "--data-dir", (dir / "data").string(),
+                                     "--data-dir", DataDir(run, dir).string(),
                                      "--seed", std::to_string(run.seed),
                                      "--dt", FloatText(run.dt),
                                      "--lang", run.lang,
@@ -145,6 +205,8 @@ std::string RunKey(const SwerveRun& run) {
     if (!settings.script.empty()) settings.script = "@script";
     std::string key;
     for (const std::string& arg : Arguments(settings, "@run")) key += arg + "\n";
+    for (const std::string& variable : run.environment) key += variable + "\n";
+    if (run.unprivileged) key += "unprivileged\n";
     const fs::path binary = SWERVE_BINARY;
     key += binary.string() + " " + std::to_string(fs::file_size(binary)) + " " +
            std::to_string(fs::last_write_time(binary).time_since_epoch().count()) + "\n";
@@ -204,11 +266,19 @@ TempFolder::~TempFolder() {
 }
 
 RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder) {
-    return Finish(Start(args, folder.Path()), folder);
+    return Finish(Start(args, folder.Path()), folder, folder.Path() / "data");
+}
+
+pid_t StartSwerve(const SwerveRun& run, const TempFolder& folder) {
+    return Start(Arguments(run, folder.Path()), folder.Path(), Launch{run.environment, run.unprivileged});
+}
+
+RunResult WaitForSwerve(pid_t pid, const SwerveRun& run, const TempFolder& folder) {
+    return Finish(pid, folder, DataDir(run, folder.Path()));
 }
 
 RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder) {
-    return RunWithArgs(Arguments(run, folder.Path()), folder);
+    return WaitForSwerve(StartSwerve(run, folder), run, folder);
 }
 
 RunResult SharedRun(const SwerveRun& run) {
@@ -223,7 +293,7 @@ RunResult SharedRun(const SwerveRun& run) {
             RemoveStaleRuns(root);
             fs::remove_all(folder);
             fs::create_directories(folder);
-            int status = Wait(Start(Arguments(run, folder), folder));
+            int status = Wait(Start(Arguments(run, folder), folder, Launch{run.environment, run.unprivileged}));
             std::ofstream(done) << status;
         }
         fs::last_write_time(folder, fs::file_time_type::clock::now());
@@ -231,12 +301,12 @@ RunResult SharedRun(const SwerveRun& run) {
     // A complete run is never written again, so it is read without the lock.
     int status = -1;
     std::ifstream(done) >> status;
-    return ReadBack(folder, status);
+    return ReadBack(folder, status, DataDir(run, folder));
 }
 
 RunResult RunUntilClosed(const SwerveRun& run, const TempFolder& folder, std::size_t frames) {
     using Clock = std::chrono::steady_clock;
-    pid_t pid = Start(Arguments(run, folder.Path()), folder.Path());
+    pid_t pid = StartSwerve(run, folder);
     auto giveUp = Clock::now() + std::chrono::seconds(20);
     while (ReadLines(folder.Path() / "trace.jsonl").size() < frames && Clock::now() < giveUp && !Ended(pid))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -245,7 +315,7 @@ RunResult RunUntilClosed(const SwerveRun& run, const TempFolder& folder, std::si
     auto closeBy = Clock::now() + std::chrono::seconds(5);
     while (!Ended(pid) && Clock::now() < closeBy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (!Ended(pid)) kill(pid, SIGKILL);
-    return Finish(pid, folder);
+    return WaitForSwerve(pid, run, folder);
 }
 
 std::optional<std::pair<int, int>> PngSize(const fs::path& file) {

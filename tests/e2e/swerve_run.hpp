@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace e2e {
 
 // The fixture assets folders of these tests (tests/e2e/fixtures/<name>).
@@ -31,6 +33,11 @@ struct SwerveRun {
     std::vector<std::string> traceOnly;      // object paths the checks read; empty: every object
     bool softwareRenderer = true;            // pixel-exact pictures
     std::vector<std::string> extraArgs;
+    std::optional<std::filesystem::path> dataDir;  // none: data/ inside the run folder
+    std::vector<std::string> environment;    // "NAME=value" added to the test's own environment
+    // Run as the user "nobody" when the test runs as root, who reads and writes every file whatever its
+    // mode; the run folder is opened to that user. Without root, the run is unprivileged anyway.
+    bool unprivileged = false;
 };
 
 struct RunResult {
@@ -66,6 +73,9 @@ RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder);
 RunResult SharedRun(const SwerveRun& run);
 // Runs the binary with exactly these arguments (nothing added), stdout and stderr captured.
 RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder);
+// Starts the run and returns at once; WaitForSwerve collects it.
+pid_t StartSwerve(const SwerveRun& run, const TempFolder& folder);
+RunResult WaitForSwerve(pid_t pid, const SwerveRun& run, const TempFolder& folder);
 // Starts the run, waits until its trace holds `frames` lines, then closes it as a window close does
 // (SIGTERM, which SDL turns into its quit event). Gives up, killing it, after 20 seconds.
 RunResult RunUntilClosed(const SwerveRun& run, const TempFolder& folder, std::size_t frames);
