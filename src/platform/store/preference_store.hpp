@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/core/service.hpp"
+#include "platform/store/sqlite_database.hpp"
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,8 +21,10 @@ namespace platform {
 class World;
 
 // The persistent key-value store of integers and texts. Reads come from an in-memory copy; every write
-// is committed to the file before it returns, so a crash loses nothing that was written. A file that
-// cannot be used is moved aside with one log line and the store starts empty; it never stops the game.
+// is committed to the file before it returns, so a crash loses nothing that was written. The file is
+// opened by SqliteDatabase's rules: a damaged file is moved aside and the store starts empty; a sound
+// file that cannot be written (read-only, locked, full disk) is read and its values used, and writes
+// then stay in memory. Either way one log line says so, and the game runs on.
 //
 // Game code reaches the world's one store as PreferenceStore::Of(world).
 class PreferenceStore : public Service {
@@ -46,8 +50,8 @@ public:
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
 
-    // True while writes reach the file; false for a memory-only store or after the file failed.
-    bool IsPersistent() const { return db != nullptr; }
+    // True while writes reach the file; false for a memory-only store or one whose file cannot be written.
+    bool IsPersistent() const { return upsert != nullptr; }
     const std::filesystem::path& File() const { return file; }
 
 private:
@@ -57,18 +61,16 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
-    void Open();
-    void OpenOrThrow();
-    void LoadAll();
-    void MoveAside(const std::string& reason);
-    void Close();
+    using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+    void LoadAll(sqlite3* db);
     void Write(std::string_view key, Value value);
     const Value* Lookup(std::string_view key) const;
 
     std::filesystem::path file;
-    sqlite3* db = nullptr;
+    std::optional<SqliteDatabase> database;
     sqlite3_stmt* upsert = nullptr;
-    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
+    Values values;
 };
 
 }  // namespace platform

@@ -166,7 +166,13 @@ const DamageCase kDamageCases[] = {
          sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER)", nullptr, nullptr, nullptr);
          sqlite3_close(db);
      }},
-    {"a folder in its place", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+    {"a value that is neither an integer nor a text", [](const std::filesystem::path& f) {
+         { PreferenceStore(f).SetInt("musicOn", 1); }
+         sqlite3* db = nullptr;
+         sqlite3_open(f.c_str(), &db);
+         sqlite3_exec(db, "INSERT INTO preferences VALUES ('volume', 0.5)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     }},
 };
 
 TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
@@ -175,8 +181,7 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         std::filesystem::remove_all(folder.Path());
         std::filesystem::create_directory(folder.Path());
         c.damage(file);
-        const bool wasFolder = std::filesystem::is_directory(file);
-        const std::string damaged = wasFolder ? "" : ReadBytes(file);
+        const std::string damaged = ReadBytes(file);
 
         LogCapture log;
         {
@@ -191,9 +196,7 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         }
         const std::filesystem::path aside = file.string() + ".corrupt";
         ASSERT_TRUE(std::filesystem::exists(aside));
-        if (!wasFolder) {
-            EXPECT_EQ(ReadBytes(aside), damaged);
-        }
+        EXPECT_EQ(ReadBytes(aside), damaged);
         EXPECT_EQ(PreferenceStore(file).GetInt("FIRSTTIMEOPENING", 1), 0);
         EXPECT_EQ(log.Lines().size(), 1u);
     }
@@ -215,6 +218,40 @@ TEST_F(PreferenceStoreTest, AFolderThatCannotHoldTheFileLeavesTheStoreInMemory) 
     EXPECT_FALSE(store.IsPersistent());
     store.SetString("orientation", "LeftToRight");
     EXPECT_EQ(store.GetString("orientation"), "LeftToRight");
+}
+
+// Another process holds the file (as a shell does after "PRAGMA locking_mode=EXCLUSIVE" and one read),
+// beyond the store's wait: the stored values are still used, and writes are kept in memory only.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenUsesItsValuesAndKeepsChangesInMemory) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("musicOn", 1);
+        store.SetString("orientation", "RightToLeft");
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; SELECT count(*) FROM preferences;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        PreferenceStore store(file);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("musicOn"), 1);
+        EXPECT_EQ(store.GetString("orientation"), "RightToLeft");
+        store.SetInt("musicOn", 0);
+        store.SetString("selectedDiz", "Nyan");
+        EXPECT_EQ(store.GetInt("musicOn", 5), 0);
+        EXPECT_EQ(store.GetString("selectedDiz"), "Nyan");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("changes will not be kept"), std::string::npos) << log.Lines()[0];
+    }
+    sqlite3_close(holder);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
+    PreferenceStore reopened(file);
+    EXPECT_TRUE(reopened.IsPersistent());
+    EXPECT_EQ(reopened.GetInt("musicOn"), 1);
+    EXPECT_FALSE(reopened.HasKey("selectedDiz"));
 }
 
 // The child writes increasing values and reports each write once it has returned; the parent kills
