@@ -4,6 +4,7 @@
 #include "gameplay/player.hpp"
 #include "gameplay/score.hpp"
 #include "platform/animation/animator.hpp"
+#include "platform/core/maths.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/device/device.hpp"
@@ -11,7 +12,6 @@
 #include "platform/store/preference_store.hpp"
 
 #include <cmath>
-#include <numbers>
 
 namespace game {
 
@@ -21,8 +21,7 @@ void Obstacle::Describe(platform::TypeBuilder<Obstacle>& t) {
 
 void Obstacle::Update(float dt) {
     float d = speed * dt;
-    float r = transform().rotation() * std::numbers::pi_v<float> / 180.0f;
-    transform().Translate({-d * std::cos(r), -d * std::sin(r), 0});
+    transform().Translate(platform::Rotate(platform::Vec3{-d, 0, 0}, transform().rotation()));
 }
 
 void Obstacle::OnTriggerEnter(platform::Collider2D& other) {

@@ -1,10 +1,10 @@
 #include "scenery/background.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/maths.hpp"
 #include "platform/data/type_builder.hpp"
 
 #include <cmath>
-#include <numbers>
 
 namespace game {
 
@@ -17,8 +17,7 @@ void Background::Describe(platform::TypeBuilder<Background>& t) {
 void Background::Update(float dt) {
     platform::Transform& t = transform();
     float d = -speed * dt;
-    float r = t.rotation() * std::numbers::pi_v<float> / 180.0f;
-    t.Translate({d * std::cos(r), d * std::sin(r), 0});
+    t.Translate(platform::Rotate(platform::Vec3{d, 0, 0}, t.rotation()));
     platform::Vec3 p = t.position();
     if (p.x < Xend) t.SetPosition({Xstart, p.y, 0});
 }

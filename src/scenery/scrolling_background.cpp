@@ -2,13 +2,13 @@
 
 #include "gameplay/player.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/maths.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
 
 #include <cmath>
-#include <numbers>
 
 namespace game {
 
@@ -29,10 +29,7 @@ Vec3 OwnAxesStep(const SpriteRenderer& s, ScrollDirection dir, float d) {
         case ScrollDirection::Left: local = {-d, 0}; break;
         case ScrollDirection::Right: local = {d, 0}; break;
     }
-    float degrees = s.transform().rotation();
-    if (degrees == 0) return local;
-    float r = degrees * std::numbers::pi_v<float> / 180.0f;
-    return {local.x * std::cos(r) - local.y * std::sin(r), local.x * std::sin(r) + local.y * std::cos(r)};
+    return platform::Rotate(local, s.transform().rotation());
 }
 
 }  // namespace

@@ -1,6 +1,22 @@
 #include "platform/core/mat4.hpp"
 
+#include "platform/core/maths.hpp"
+
+#include <cmath>
+
 namespace platform {
+
+Mat4 Mat4::RotationZ(float degrees) {
+    Mat4 r = Identity();
+    if (degrees == 0) return r;
+    const float rad = Radians(degrees);
+    const float c = std::cos(rad), s = std::sin(rad);
+    r.m[0][0] = c;
+    r.m[0][1] = s;
+    r.m[1][0] = -s;
+    r.m[1][1] = c;
+    return r;
+}
 
 Mat4 Mat4::InverseAffine() const {
     // Invert the upper 3x3 by cofactors, then the translation.

@@ -59,6 +59,8 @@ struct Mat4 {
         if (w != 0 && w != 1) { x /= w; y /= w; z /= w; }
         return {x, y, z};
     }
+    // A turn of `degrees` counter-clockwise about the z axis.
+    static Mat4 RotationZ(float degrees);
     // Inverse of an affine matrix with no perspective row, which is all the cameras use.
     Mat4 InverseAffine() const;
     constexpr bool operator==(const Mat4&) const = default;

@@ -1,21 +1,12 @@
 #include "platform/core/transform.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/maths.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace platform {
-
-namespace {
-Vec3 Rotate(Vec3 p, float degrees) {
-    if (degrees == 0) return p;
-    float r = degrees * std::numbers::pi_v<float> / 180.0f;
-    float c = std::cos(r), s = std::sin(r);
-    return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
-}
-}  // namespace
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};

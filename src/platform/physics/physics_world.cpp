@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/maths.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -15,14 +16,12 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 // Box2D rounds every polygon by b2_polygonRadius and counts shapes that near as touching; the core box
 // is shrunk by that much so that an area reaches exactly as far as its size says.
 constexpr float kSkin = b2_polygonRadius;
@@ -314,7 +313,7 @@ void PhysicsWorld::PlaceColliders() {
         const Transform& t = collider.transform();
         Vec3 p = t.position();
         b2Vec2 position(p.x, p.y);
-        float angle = t.rotation() * kRadiansPerDegree;
+        float angle = Radians(t.rotation());
         BoxShape shape = ShapeOf(collider, t.lossyScale());
         if (slot.proxy != b2_nullNode && position == slot.xf.p && angle == slot.angle && shape == slot.shape) continue;
         impl->Place(slot, position, angle, shape);

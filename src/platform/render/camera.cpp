@@ -6,24 +6,12 @@
 #include "platform/render/screen.hpp"
 
 #include <cmath>
-#include <numbers>
 
 namespace platform {
 
 namespace {
 constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
-
-Mat4 RotationZ(float degrees) {
-    float rad = degrees * std::numbers::pi_v<float> / 180.0f;
-    float c = std::cos(rad), s = std::sin(rad);
-    Mat4 r = Mat4::Identity();
-    r.m[0][0] = c;
-    r.m[0][1] = s;
-    r.m[1][0] = -s;
-    r.m[1][1] = c;
-    return r;
-}
 }  // namespace
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
@@ -50,7 +38,7 @@ float Camera::aspect() const {
 
 Mat4 Camera::worldToCameraMatrix() const {
     Vec3 p = transform().position();
-    Mat4 cameraToWorld = Mat4::Translation(p.x, p.y, p.z) * RotationZ(transform().rotation());
+    Mat4 cameraToWorld = Mat4::Translation(p.x, p.y, p.z) * Mat4::RotationZ(transform().rotation());
     // Camera space looks down -z while the camera looks along the world's +z.
     return Mat4::Scale(1, 1, -1) * cameraToWorld.InverseAffine();
 }

@@ -1,5 +1,6 @@
 #include "platform/render/particle_emitter.hpp"
 
+#include "platform/core/maths.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
@@ -8,21 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace platform {
-
-namespace {
-Vec2 Rotate(Vec2 v, float degrees) {
-    float rad = degrees * std::numbers::pi_v<float> / 180.0f;
-    float c = std::cos(rad), s = std::sin(rad);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-Color Lerp(Color a, Color b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)}; }
-}  // namespace
 
 void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
     t.Field("sprite", &ParticleEmitter::sprite);

@@ -1,6 +1,7 @@
 #include "platform/render/renderer.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/maths.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderable.hpp"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace platform {
 
@@ -183,12 +183,10 @@ void Renderer::QueueScreenQuad(const DrawQuad& quad) {
                           {quad.position.x, quad.position.y + quad.size.y}};
     const std::array<Vec2, 4> uv = Corners(quad.uv);
     // y grows downwards here, so a counter-clockwise turn on screen is a negative angle.
-    float rad = -quad.rotation * std::numbers::pi_v<float> / 180.0f;
-    float c = std::cos(rad), s = std::sin(rad);
     std::array<Vertex, 4> corners;
     for (int i = 0; i < 4; ++i) {
         Vec2 d{(rect[i].x - pivot.x) * quad.scale.x, (rect[i].y - pivot.y) * quad.scale.y};
-        corners[i] = {{pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c}, quad.colors[i], region.Map(uv[i])};
+        corners[i] = {pivot + Rotate(d, -quad.rotation), quad.colors[i], region.Map(uv[i])};
     }
     Queue(region.texture, corners);
 }

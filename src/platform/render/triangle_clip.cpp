@@ -1,3 +1,4 @@
+#include "platform/core/maths.hpp"
 #include "platform/render/triangle_clip.hpp"
 
 #include <array>
@@ -13,10 +14,8 @@ struct Polygon {
 };
 
 Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
-    auto mix = [t](float x, float y) { return x + (y - x) * t; };
-    return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
-            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
-            {mix(a.uv.x, b.uv.x), mix(a.uv.y, b.uv.y)}};
+    return {platform::Lerp(a.position, b.position, t), platform::Lerp(a.color, b.color, t),
+            platform::Lerp(a.uv, b.uv, t)};
 }
 
 // Keeps the part of the polygon where distance(v) >= 0.

@@ -1,12 +1,9 @@
 #include "platform/ui/rect_transform.hpp"
 
+#include "platform/core/maths.hpp"
 #include "platform/data/type_builder.hpp"
 
 namespace platform {
-
-namespace {
-Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
-}  // namespace
 
 Vec2 RectTransform::PivotIn(const Rect& parent) const {
     Vec2 lo = Lerp(parent.min, parent.max, anchorMin);

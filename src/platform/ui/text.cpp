@@ -1,5 +1,6 @@
 #include "platform/ui/text.hpp"
 
+#include "platform/core/maths.hpp"
 #include "platform/render/text_rasterizer.hpp"
 #include "platform/ui/ui_draw_context.hpp"
 #include "platform/ui/widget_placement.hpp"
@@ -16,10 +17,6 @@ std::vector<std::string> Split(const std::string& s, char by) {
     for (std::size_t at; (at = s.find(by, from)) != std::string::npos; from = at + 1) parts.push_back(s.substr(from, at - from));
     parts.push_back(s.substr(from));
     return parts;
-}
-
-Color Lerp(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 // Eight directions around a glyph, for the outline's copies.

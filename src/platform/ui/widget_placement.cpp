@@ -1,29 +1,15 @@
 #include "platform/ui/widget_placement.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/maths.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 #include <vector>
 
 namespace platform {
-
-namespace {
-Mat4 RotationZ(float degrees) {
-    Mat4 r = Mat4::Identity();
-    if (degrees == 0) return r;
-    float rad = degrees * std::numbers::pi_v<float> / 180.0f;
-    float c = std::cos(rad), s = std::sin(rad);
-    r.m[0][0] = c;
-    r.m[0][1] = s;
-    r.m[1][0] = -s;
-    r.m[1][1] = c;
-    return r;
-}
-}  // namespace
 
 WidgetPlacement WidgetPlacement::Root(Canvas& canvas, Vec2 screen) {
     float scale = canvas.ScaleFactor(screen);
@@ -37,7 +23,7 @@ WidgetPlacement WidgetPlacement::Child(GameObject& child, float lookScale, Color
     Vec2 pivot = layout ? layout->PivotIn(rect) : rect.Center();
     const Transform& t = child.transform;
     Mat4 local = Mat4::Translation(pivot.x + t.localPosition.x, pivot.y + t.localPosition.y, 0) *
-                 RotationZ(t.localRotation) *
+                 Mat4::RotationZ(t.localRotation) *
                  Mat4::Scale(t.localScale.x * lookScale, t.localScale.y * lookScale, 1) *
                  Mat4::Translation(-pivot.x, -pivot.y, 0);
     return {&child, childRect, toScreen * local, tint * lookTint};
@@ -58,7 +44,7 @@ DrawQuad WidgetPlacement::Quad(const Rect& area, Vec2 screen) const {
     DrawQuad quad;
     quad.size = {across.Length(), up.Length()};
     quad.position = {centre.x - quad.size.x / 2, screen.y - centre.y - quad.size.y / 2};
-    quad.rotation = std::atan2(across.y, across.x) * 180.0f / std::numbers::pi_v<float>;
+    quad.rotation = Degrees(std::atan2(across.y, across.x));
     // A mirrored placement: turned so that its width runs along `across`, its top then faces away from
     // `up`, so the picture is flipped vertically on top of the turn.
     if (across.x * up.y - across.y * up.x < 0) std::swap(quad.uv.v0, quad.uv.v1);
