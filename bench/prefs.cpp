@@ -1,14 +1,12 @@
 // The preference store: a read served from memory (the game manager reads two switches every frame)
 // and one synced write.
 #include "platform/store/preference_store.hpp"
+#include "support/temp_folder.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
+#include <memory>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -16,23 +14,16 @@ namespace {
 class BenchStore {
 public:
     BenchStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "swerve-prefs-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
-        folder = pattern;
-        store = std::make_unique<platform::PreferenceStore>(folder / platform::PreferenceStore::kFileName);
+        store = std::make_unique<platform::PreferenceStore>(folder.File(platform::PreferenceStore::kFileName));
         for (const char* key : {"FIRSTTIMEOPENING", "musicOn", "sfxOn", "login", "IsFirstTime"}) store->SetInt(key, 1);
         for (const char* key : {"orientation", "selectedDiz", "selectedTrail", "selectedBGM", "Tutorial"})
             store->SetString(key, "LeftToRight");
     }
-    ~BenchStore() {
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~BenchStore() { store.reset(); }
     platform::PreferenceStore& operator*() { return *store; }
 
 private:
-    std::filesystem::path folder;
+    testsupport::TempFolder folder{"swerve-prefs-bench"};
     std::unique_ptr<platform::PreferenceStore> store;
 };
 

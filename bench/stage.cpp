@@ -28,6 +28,7 @@
 #include "platform/data/registry.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_display.hpp"
+#include "support/temp_folder.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -54,24 +55,6 @@ constexpr float kRandomMinX = -9, kRandomMaxX = 12, kRandomMaxY = 6;
 constexpr float kRandomSpeed = 8;
 
 enum class Layout { Rows, Random };
-
-// A fresh data folder for the run's preferences, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "swerve-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        root = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    const std::filesystem::path& Path() const { return root; }
-
-private:
-    std::filesystem::path root;
-};
 
 class Stage {
 public:
@@ -156,7 +139,7 @@ private:
         return o;
     }
 
-    TempFolder data;
+    testsupport::TempFolder data{"swerve-bench"};  // the run's preferences
     Registry registry;
     std::unique_ptr<SdlDisplay> display;
     std::unique_ptr<World> world;

@@ -1,6 +1,8 @@
 // Start-up of the real binary: `swerve --headless --frames 1` from exec to exit, with the game's assets,
 // for each renderer. Reports the wall time per run and the child's peak resident memory.
 // The binary is looked for beside this program's build folder (<build>/swerve); SWERVE_BINARY overrides.
+#include "support/temp_folder.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -48,9 +50,8 @@ bool RunOnce(const std::vector<std::string>& args, long& peakKb) {
 }
 
 void Startup(benchmark::State& state, const char* renderer) {
-    fs::path data = fs::temp_directory_path() / "swerve_startup_bench";
-    fs::create_directories(data);
-    std::vector<std::string> args = {Binary().string(), "--headless", "--frames", "1", "--data-dir", data.string(),
+    testsupport::TempFolder data("swerve-startup-bench");
+    std::vector<std::string> args = {Binary().string(), "--headless", "--frames", "1", "--data-dir", data.Path().string(),
                                      "--renderer", renderer};
     long peakKb = 0;
     for (auto _ : state) {
@@ -62,7 +63,6 @@ void Startup(benchmark::State& state, const char* renderer) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
-    fs::remove_all(data);
 }
 
 }  // namespace

@@ -254,17 +254,6 @@ bool RunResult::LogContains(const std::string& fragment) const {
                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "swerve_e2e_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
 RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder) {
     return Finish(Start(args, folder.Path()), folder, folder.Path() / "data");
 }

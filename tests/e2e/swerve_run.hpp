@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/temp_folder.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -52,18 +54,7 @@ struct RunResult {
     bool LogContains(const std::string& fragment) const;
 };
 
-// A folder under the system's temporary folder, removed with everything in it when this goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
+using testsupport::TempFolder;
 
 // Runs the binary with the run's settings in `folder`, which the caller keeps alive as long as it reads files.
 RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder);

@@ -1,13 +1,14 @@
 #include "platform/app/command_line.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace platform {
 
@@ -60,22 +61,28 @@ bool InExistingFolder(const std::string& file) {
 
 using Setter = std::function<void(AppOptions&, const std::string& flag, const std::string& value)>;
 
+// One option, named once: the parser finds it by `name`, and the help text lists it with its value and
+// description (lines after the first are indented under it).
 struct Flag {
-    bool takesValue;
+    const char* name;
+    const char* value;  // the value's placeholder in the help text; null for an option without a value
     bool repeatable;
+    const char* help;
     Setter set;
+
+    bool TakesValue() const { return value != nullptr; }
 };
 
-const std::map<std::string, Flag>& Flags() {
-    static const std::map<std::string, Flag> flags = {
-        {"--headless", {false, false, [](AppOptions& o, auto&, auto&) { o.headless = true; }}},
-        {"--offline", {false, false, [](AppOptions& o, auto&, auto&) { o.offline = true; }}},
-        {"--renderer", {true, false, [](AppOptions& o, auto& f, auto& v) {
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--headless", nullptr, false, "run without a display, as fast as possible, fixed frame time", [](AppOptions& o, auto&, auto&) { o.headless = true; }},
+        {"--offline", nullptr, false, "play cut off from every network (game services, ads, reachability)", [](AppOptions& o, auto&, auto&) { o.offline = true; }},
+        {"--renderer", "KIND", false, "accelerated or software (pixel-exact pictures); default: accelerated in a\nwindow, software headless", [](AppOptions& o, auto& f, auto& v) {
              if (v == "software") o.renderer = RendererKind::Software;
              else if (v == "accelerated") o.renderer = RendererKind::Accelerated;
              else Refuse(f, v, "software or accelerated");
-         }}},
-        {"--size", {true, false, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--size", "WxH", false, "window size in pixels (default 540x960)", [](AppOptions& o, auto& f, auto& v) {
              auto x = v.find('x');
              const std::string expected = "WIDTHxHEIGHT in pixels, e.g. 540x960";
              if (x == std::string::npos) Refuse(f, v, expected);
@@ -83,57 +90,57 @@ const std::map<std::string, Flag>& Flags() {
              o.windowHeight = ParseNumber<int>(f, v.substr(x + 1), expected);
              if (o.windowWidth < 16 || o.windowHeight < 16 || o.windowWidth > 8192 || o.windowHeight > 8192)
                  Refuse(f, v, "each side from 16 to 8192 pixels");
-         }}},
-        {"--assets", {true, false, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--assets", "DIR", false, "the assets folder", [](AppOptions& o, auto& f, auto& v) {
              if (!fs::is_directory(v)) Refuse(f, v, "an existing folder");
              o.assetsDir = v;
-         }}},
-        {"--data-dir", {true, false, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--data-dir", "DIR", false, "where the game keeps its data (default: the user's data folder)", [](AppOptions& o, auto& f, auto& v) {
              if (v.empty() || (fs::exists(v) && !fs::is_directory(v))) Refuse(f, v, "a folder (created when missing)");
              o.dataDir = v;
-         }}},
-        {"--seed", {true, false, [](AppOptions& o, auto& f, auto& v) { o.seed = Unsigned(f, v, 0); }}},
-        {"--dt", {true, false, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--seed", "N", false, "seed of the random source (default 0)", [](AppOptions& o, auto& f, auto& v) { o.seed = Unsigned(f, v, 0); }},
+        {"--dt", "SECONDS", false, "fixed frame time (headless default 1/60)", [](AppOptions& o, auto& f, auto& v) {
              const std::string expected = "seconds per frame, more than 0 and at most 1";
              float dt = ParseNumber<float>(f, v, expected);
              if (!std::isfinite(dt) || dt <= 0 || dt > 1) Refuse(f, v, expected);
              o.dt = dt;
-         }}},
-        {"--frames", {true, false, [](AppOptions& o, auto& f, auto& v) { o.frames = Unsigned(f, v, 1); }}},
-        {"--scene", {true, false, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--frames", "N", false, "run N frames, then exit with status 0", [](AppOptions& o, auto& f, auto& v) { o.frames = Unsigned(f, v, 1); }},
+        {"--scene", "N", false, "start from build index N (default 0)", [](AppOptions& o, auto& f, auto& v) {
              o.scene = ParseNumber<int>(f, v, "a build index >= 0");
              if (*o.scene < 0) Refuse(f, v, "a build index >= 0");
-         }}},
-        {"--script", {true, false, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--script", "FILE", false, "play the timed input events of FILE", [](AppOptions& o, auto& f, auto& v) {
              if (!fs::is_regular_file(v)) Refuse(f, v, "an existing script file");
              o.script = v;
-         }}},
-        {"--lang", {true, false, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--lang", "TAG", false, "use this language instead of the system's", [](AppOptions& o, auto& f, auto& v) {
              if (!IsLanguageTag(v)) Refuse(f, v, "a language tag such as pt-BR or en");
              o.lang = v;
-         }}},
-        {"--log", {true, false, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--log", "FILE", false, "also write the log to FILE", [](AppOptions& o, auto& f, auto& v) {
              if (v.empty()) Refuse(f, v, "a file name");
              o.log = v;
-         }}},
-        {"--trace", {true, false, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--trace", "FILE", false, "write every object's state after each frame, one JSON line per frame", [](AppOptions& o, auto& f, auto& v) {
              if (v.empty()) Refuse(f, v, "a file name");
              o.trace = v;
-         }}},
-        {"--trace-only", {true, true, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--trace-only", "PATH", true, "trace only the object at PATH and those below it; repeatable", [](AppOptions& o, auto& f, auto& v) {
              if (v.empty() || v.front() == '/' || v.back() == '/') Refuse(f, v, "an object path such as Player or Canvas/HUD");
              o.traceOnly.push_back(v);
-         }}},
-        {"--screenshot", {true, true, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--screenshot", "FILE.png", true, "save the last frame; repeatable", [](AppOptions& o, auto& f, auto& v) {
              if (fs::path(v).extension() != ".png") Refuse(f, v, "a file name ending in .png");
              if (!InExistingFolder(v)) Refuse(f, v, "a file in an existing folder");
              o.screenshots.push_back({v, std::nullopt});
-         }}},
-        {"--screenshot-at", {true, true, [](AppOptions& o, auto& f, auto& v) {
+         }},
+        {"--screenshot-at", "N", true, "after --screenshot: save frame N instead of the last one", [](AppOptions& o, auto& f, auto& v) {
              if (o.screenshots.empty() || o.screenshots.back().frame)
                  throw Refusal(f + " " + v + ": must follow a --screenshot FILE that has no frame yet");
              o.screenshots.back().frame = Unsigned(f, v, 1);
-         }}},
+         }},
     };
     return flags;
 }
@@ -164,14 +171,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 result.outcome = Outcome::Help;
                 return result;
             }
-            auto it = Flags().find(flag);
+            auto it = std::ranges::find_if(Flags(), [&](const Flag& f) { return flag == f.name; });
             if (it == Flags().end()) throw Refusal("unknown option " + args[i] + " (see --help)");
-            const Flag& flagInfo = it->second;
+            const Flag& flagInfo = *it;
             if (!flagInfo.repeatable && !seen.insert(flag).second) throw Refusal(flag + " given twice");
-            if (flagInfo.takesValue && !value) {
+            if (flagInfo.TakesValue() && !value) {
                 if (i + 1 >= args.size()) throw Refusal(flag + " needs a value (see --help)");
                 value = args[++i];
-            } else if (!flagInfo.takesValue && value) {
+            } else if (!flagInfo.TakesValue() && value) {
                 throw Refusal(flag + " takes no value");
             }
             flagInfo.set(result.options, flag, value.value_or(""));
@@ -191,27 +198,21 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
 }
 
 std::string CommandLine::Usage(const std::string& program) {
-    return "usage: " + program + " [options]\n"
-           "  --headless             run without a display, as fast as possible, fixed frame time\n"
-           "  --offline              play cut off from every network (game services, ads, reachability)\n"
-           "  --renderer KIND        accelerated or software (pixel-exact pictures); default: accelerated in a\n"
-           "                         window, software headless\n"
-           "  --size WxH             window size in pixels (default 540x960)\n"
-           "  --assets DIR           the assets folder\n"
-           "  --data-dir DIR         where the game keeps its data (default: the user's data folder)\n"
-           "  --seed N               seed of the random source (default 0)\n"
-           "  --dt SECONDS           fixed frame time (headless default 1/60)\n"
-           "  --frames N             run N frames, then exit with status 0\n"
-           "  --scene N              start from build index N (default 0)\n"
-           "  --script FILE          play the timed input events of FILE\n"
-           "  --lang TAG             use this language instead of the system's\n"
-           "  --log FILE             also write the log to FILE\n"
-           "  --trace FILE           write every object's state after each frame, one JSON line per frame\n"
-           "  --trace-only PATH      trace only the object at PATH and those below it; repeatable\n"
-           "  --screenshot FILE.png  save the last frame; repeatable\n"
-           "  --screenshot-at N      after --screenshot: save frame N instead of the last one\n"
-           "  --help                 this text\n"
-           "exit status: 0 done, 1 the game stopped on an error, 2 bad command line\n";
+    constexpr std::size_t kHelpColumn = 25;
+    std::string text = "usage: " + program + " [options]\n";
+    auto line = [&](std::string option, const std::string& help) {
+        std::size_t from = 0;
+        for (std::size_t at; (at = help.find('\n', from)) != std::string::npos; from = at + 1) {
+            text += "  " + option.append(kHelpColumn - 2 - std::min(option.size(), kHelpColumn - 3), ' ') +
+                    help.substr(from, at - from) + "\n";
+            option.clear();
+        }
+        text += "  " + option.append(kHelpColumn - 2 - std::min(option.size(), kHelpColumn - 3), ' ') +
+                help.substr(from) + "\n";
+    };
+    for (const Flag& flag : Flags()) line(std::string(flag.name) + (flag.value ? std::string(" ") + flag.value : ""), flag.help);
+    line("--help", "this text");
+    return text + "exit status: 0 done, 1 the game stopped on an error, 2 bad command line\n";
 }
 
 }  // namespace platform

@@ -1,8 +1,7 @@
 #include "platform/app/command_line.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +14,8 @@ namespace fs = std::filesystem;
 CommandLine Parse(std::vector<std::string> args) { return CommandLine::Parse(args); }
 
 TEST(CommandLine, ReadsEveryOption) {
-    fs::path dir = fs::temp_directory_path() / ("swerve_command_line_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    testsupport::TempFolder folder;
+    const fs::path& dir = folder.Path();
     std::ofstream(dir / "script.json") << "[]";
     std::string script = (dir / "script.json").string();
 

@@ -2,10 +2,9 @@
 
 #include "platform/core/world.hpp"
 #include "platform/data/registry.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -155,7 +154,8 @@ TEST_F(TraceWriterTest, KeepsSurvivorsOfASceneLoad) {
 }
 
 TEST_F(TraceWriterTest, WritesOneParsableLinePerCall) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / ("swerve_trace_writer_test_" + std::to_string(::getpid()) + ".jsonl");
+    testsupport::TempFolder folder;
+    const std::filesystem::path file = folder.File("trace.jsonl");
     {
         TraceWriter writer(registry, file.string());
         ASSERT_TRUE(writer.IsOpen());
@@ -169,7 +169,6 @@ TEST_F(TraceWriterTest, WritesOneParsableLinePerCall) {
     std::vector<int> frames;
     for (std::string line; std::getline(in, line);) frames.push_back(Json::parse(line)["frame"]);
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3}));
-    std::filesystem::remove(file);
     EXPECT_FALSE(TraceWriter(registry, "/no/such/folder/trace.jsonl").IsOpen());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/json_template.hpp"
 #include "platform/data/registry.hpp"
 #include "platform/data/scene_loader.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,13 @@ public:
 };
 
 struct SceneLoaderTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("swerve_loader_" + std::to_string(::getpid()));
+    testsupport::TempFolder folder;
+    const fs::path& root = folder.Path();
     World world;
     Registry registry;
     Assets* assets = nullptr;
 
     void SetUp() override {
-        fs::remove_all(root);
         fs::create_directories(root / "templates");
         registry.Add<Mover>("Mover");
         registry.Add<Clicker>("Clicker");
@@ -68,7 +69,6 @@ struct SceneLoaderTest : ::testing::Test {
         assets = &world.AddService<Assets>(world, root, &registry);
         CreationCounter::created = 0;
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void Write(const std::string& relative, const std::string& text) {
         std::ofstream(root / relative) << text;
