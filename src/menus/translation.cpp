@@ -1,6 +1,7 @@
 #include "menus/translation.hpp"
 
 #include "platform/data/assets.hpp"
+#include "platform/data/known_keys.hpp"
 #include "platform/data/load_error.hpp"
 
 #include <nlohmann/json.hpp>
@@ -86,7 +87,7 @@ std::shared_ptr<Translation> Translation::Parse(const std::string& text, std::st
         translation.get()->*member = it->get<std::string>();
     }
     for (auto& [key, value] : j.items()) {
-        if (!HasField(key)) throw platform::LoadError(assetPath, "/" + key, "unknown text; expected one of " + FieldList());
+        if (!HasField(key)) throw platform::LoadError(assetPath, "/" + key, platform::UnknownKey(key, "Translation", FieldList()));
     }
     translation->assetPath = std::move(assetPath);
     return translation;

@@ -3,6 +3,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/known_keys.hpp"
 #include "platform/data/load_error.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/screen.hpp"
@@ -51,9 +52,7 @@ private:
     void OnlyKeys(const std::string& at, const Json& object, std::initializer_list<const char*> allowed) const {
         for (auto& [key, value] : object.items()) {
             if (std::ranges::any_of(allowed, [&](const char* a) { return key == a; })) continue;
-            std::string list;
-            for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string("\"") + a + "\"";
-            Fail(at + "/" + key, "unknown key \"" + key + "\", expected one of " + list);
+            Fail(at + "/" + key, UnknownKey(key, at.empty() ? "a script" : "a script event", KeyList(allowed)));
         }
     }
 

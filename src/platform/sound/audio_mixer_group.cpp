@@ -1,6 +1,7 @@
 #include "platform/sound/audio_mixer_group.hpp"
 
 #include "platform/data/assets.hpp"
+#include "platform/data/known_keys.hpp"
 #include "platform/data/load_error.hpp"
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,7 @@ std::shared_ptr<AudioMixerGroup> AudioMixerGroup::Parse(const std::string& text,
                 throw LoadError(assetPath, "/volume", "expected a number 0..1, got " + value.dump());
             group->volume = value.get<float>();
         } else {
-            throw LoadError(assetPath, "/" + key, "unknown key \"" + key + "\", expected \"name\" or \"volume\"");
+            throw LoadError(assetPath, "/" + key, UnknownKey(key, "AudioMixerGroup", "name, volume"));
         }
     }
     group->assetPath = std::move(assetPath);
