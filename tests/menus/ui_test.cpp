@@ -9,6 +9,7 @@
 #include "persistence/save_manager.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/data/load_error.hpp"
 #include "platform/device/device.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/sound/audio_source.hpp"
@@ -76,7 +77,7 @@ TEST(UiTest, EveryPortugueseGetsTheBrazilianTextsAndEveryOtherLanguageTheEnglish
         EXPECT_EQ(UI::instance->translation,
                   std::string(c.play) == "Jogar" ? GameManager::instance->ptbr : GameManager::instance->enUS);
         EXPECT_EQ(TextOf(game, "Canvas/Game/Play/Label"), c.play);
-        EXPECT_EQ(TextOf(game, "Canvas/Game/SignIn/Label"), c.signIn);
+        EXPECT_EQ(TextOf(game, "Canvas/Game/SignIn/Caption"), c.signIn);
         EXPECT_EQ(TextOf(game, "Canvas/Game/Best/TopScores"), UI::instance->translation->topScores);
         EXPECT_EQ(TextOf(game, "Canvas/Game/Best/Score"), "0");
     }
@@ -224,6 +225,14 @@ TEST(UiTest, PlayWithoutASoundCatalogueStillFadesToTheStage) {
     ASSERT_FALSE(AudioManager::instance);
     UI::instance->PlayGame();
     EXPECT_TRUE(game.StepUntilScene(1));
+}
+
+TEST(UiTest, ALabelNamingNoTextIsRefused) {
+    GameWorld game;
+    game.LoadEmptyScene();
+    const nlohmann::json label = {{"name", "Label"},
+                                  {"components", {{{"type", "Text"}}, {{"type", "LocalizedText"}, {"key", "Replay"}}}}};
+    EXPECT_THROW(game.Spawn(label), platform::LoadError);
 }
 
 TEST(UiTest, TheStageShowsTheReplayLabelOfTheLanguage) {
