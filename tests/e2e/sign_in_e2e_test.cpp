@@ -66,6 +66,7 @@ SwerveRun Scripted(TempFolder& folder, const std::string& name, double seconds,
     run.dt = kDt;
     run.frames = static_cast<std::uint64_t>(seconds / kDt);
     run.extraArgs = {"--size", "135x240"};
+    run.traceOnly = {"Canvas/Game/Status", "Essentials/SaveManager", "GameServicesOverlay"};
     if (!presses.empty()) run.script = script.string();
     return run;
 }
