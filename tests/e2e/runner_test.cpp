@@ -19,13 +19,7 @@ SwerveRun FixtureRun() {
     return run;
 }
 
-// A copy of the object's entry, null when the frame has none: reading a missing key of a copy fails
-// the expectation instead of stopping the test program.
-Json Object(const Json& frame, const std::string& path) {
-    for (const Json& o : frame.value("objects", Json::array()))
-        if (o.value("path", "") == path) return o;
-    return nullptr;
-}
+constexpr auto Object = TracedObject;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -26,16 +26,8 @@ constexpr float kDt = 1.0f / 32.0f;
 constexpr const char* kSignedIn = "GameServices: signed in as Player";
 constexpr const char* kSaveName = "swerve_record";
 
-Json Object(const Json& frame, const std::string& path) {
-    for (const Json& o : frame.value("objects", Json::array()))
-        if (o.value("path", "") == path) return o;
-    return nullptr;
-}
-Json Field(const Json& frame, const std::string& path, const std::string& component, const std::string& field) {
-    Json o = Object(frame, path);
-    if (o.is_null() || !o["components"].contains(component)) return nullptr;
-    return o["components"][component].value(field, Json());
-}
+constexpr auto Object = e2e::TracedObject;
+constexpr auto Field = e2e::TracedField;
 std::string Status(const Json& frame) {
     Json text = Field(frame, "Canvas/Game/Status", "Text", "text");
     return text.is_string() ? text.get<std::string>() : "";

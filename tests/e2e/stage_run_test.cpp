@@ -39,17 +39,8 @@ SwerveRun StageSettings(std::optional<int> scene, int frames) {
     return run;
 }
 
-Json Object(const Json& frame, const std::string& path) {
-    for (const Json& o : frame.value("objects", Json::array()))
-        if (o.value("path", "") == path) return o;
-    return nullptr;
-}
-
-Json Field(const Json& frame, const std::string& path, const std::string& component, const std::string& field) {
-    Json o = Object(frame, path);
-    if (o.is_null() || !o["components"].contains(component)) return nullptr;
-    return o["components"][component].value(field, Json());
-}
+constexpr auto Object = TracedObject;
+constexpr auto Field = TracedField;
 
 int Health(const Json& frame) { return Field(frame, "Player", "Player", "health").get<int>(); }
 

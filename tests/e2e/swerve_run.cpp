@@ -320,4 +320,17 @@ std::optional<std::pair<int, int>> PngSize(const fs::path& file) {
     return std::make_pair(be32(16), be32(20));
 }
 
+nlohmann::json TracedObject(const nlohmann::json& frame, const std::string& path) {
+    for (const nlohmann::json& o : frame.value("objects", nlohmann::json::array()))
+        if (o.value("path", "") == path) return o;
+    return nullptr;
+}
+
+nlohmann::json TracedField(const nlohmann::json& frame, const std::string& path, const std::string& component,
+                           const std::string& field) {
+    nlohmann::json o = TracedObject(frame, path);
+    if (o.is_null() || !o["components"].contains(component)) return nullptr;
+    return o["components"][component].value(field, nlohmann::json());
+}
+
 }  // namespace e2e

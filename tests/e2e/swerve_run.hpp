@@ -71,6 +71,13 @@ RunResult WaitForSwerve(pid_t pid, const SwerveRun& run, const TempFolder& folde
 // (SIGTERM, which SDL turns into its quit event). Gives up, killing it, after 20 seconds.
 RunResult RunUntilClosed(const SwerveRun& run, const TempFolder& folder, std::size_t frames);
 
+// A copy of the traced object's entry in one frame, null when the frame has none: reading a missing key
+// of a copy fails the expectation instead of stopping the test program.
+nlohmann::json TracedObject(const nlohmann::json& frame, const std::string& path);
+// One field of one component of a traced object, null when any of them is missing.
+nlohmann::json TracedField(const nlohmann::json& frame, const std::string& path, const std::string& component,
+                           const std::string& field);
+
 // Width and height of a PNG file, read from its header; nullopt when it is not a PNG.
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
 
