@@ -162,12 +162,13 @@ TEST(StageScene, ObstaclesThatBunchUpAreNeverPairedButTheCharacterStillMeetsThem
     auto& physics = *game.world().FindService<platform::PhysicsWorld>();
     EXPECT_EQ(physics.CandidateCount(), 0u);
 
-    auto& spike = game.world().Instantiate(*assets.Load<platform::JsonTemplate>("templates/obstacle_spike.json"),
-                                           PlayerOf(game).transform().position(), 0);
+    // A weak reference: the hit obstacle is removed, and freed, at the end of the frame.
+    platform::Ref<platform::GameObject> spike = &game.world().Instantiate(
+        *assets.Load<platform::JsonTemplate>("templates/obstacle_spike.json"), PlayerOf(game).transform().position(), 0);
     const int health = PlayerOf(game).health;
     game.Step();
     EXPECT_EQ(PlayerOf(game).health, health - 1) << "the character still meets an obstacle";
-    EXPECT_TRUE(spike.IsDestroyed());
+    EXPECT_FALSE(spike) << "the obstacle that hit is gone";
 }
 
 }  // namespace
