@@ -53,13 +53,14 @@ b2Vec2 CoreHalf(const BoxShape& shape) {
 }  // namespace
 
 // Where a collider stands in the overlap search. Motion is ours (see MoveBodies); Box2D lends its
-// dynamic trees, one per layer, and its exact overlap test of rounded boxes.
+// dynamic tree, for layers that many colliders look into, and its exact overlap test of rounded boxes.
 struct ColliderSlot {
     Collider2D* collider = nullptr;
     std::string layerName;    // the layer name last resolved
     bool resolved = false;
     int layer = kNoLayer;     // its index; kNoLayer while the name is unknown
-    int proxy = b2_nullNode;  // in the layer's tree while the collider takes part in contacts
+    bool placed = false;      // `box` and `xf` are where the collider stood at this step
+    int proxy = b2_nullNode;  // in the layer's tree, while the layer keeps one
     BoxShape shape;
     b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
     float angle = 0;
@@ -80,17 +81,25 @@ struct PhysicsWorld::Impl {
         bool operator<(const Pair& o) const { return low != o.low ? low < o.low : high < o.high; }
         bool SameAs(const Pair& o) const { return low == o.low && high == o.high; }
     };
+    // The colliders of one layer that take part in contacts, and how the others find them: by a scan of
+    // their boxes while few colliders look into the layer, else by a tree that follows them (keeping a
+    // tree costs every moving collider of the layer something at every step; a scan costs each looker
+    // one box test per collider of the layer).
+    struct Layer {
+        b2DynamicTree tree;
+        bool keepsTree = false;
+        std::vector<std::size_t> members;  // slots, this step
+        std::uint32_t looksInto = 0;       // layers whose colliders this layer's colliders look for
+    };
+    static constexpr std::size_t kTreeFromLookers = 64;
+    static constexpr std::size_t kScanBelowLookers = 16;
 
     explicit Impl(const CollisionLayers& layers) : layers(layers) {
-        for (int i = 0; i < layers.Count(); ++i) trees.push_back(std::make_unique<b2DynamicTree>());
-        population.assign(trees.size(), 0);
-        queries.assign(trees.size(), 0);
+        for (int i = 0; i < layers.Count(); ++i) layerData.push_back(std::make_unique<Layer>());
     }
 
     const CollisionLayers& layers;
-    std::vector<std::unique_ptr<b2DynamicTree>> trees;
-    std::vector<int> population;          // colliders in each layer's tree
-    std::vector<std::uint32_t> queries;   // for each layer, the trees its colliders look themselves up in
+    std::vector<std::unique_ptr<Layer>> layerData;
     std::vector<ColliderSlot> colliders;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Pair> overlapping;  // this step's, sorted
@@ -99,6 +108,8 @@ struct PhysicsWorld::Impl {
     std::vector<Entry> delivering;
     std::uint64_t nextSerial = 1;
     std::size_t candidates = 0;
+
+    Layer& LayerOf(const ColliderSlot& slot) { return *layerData[static_cast<std::size_t>(slot.layer)]; }
 
     void Resolve(ColliderSlot& slot) {
         slot.layerName = slot.collider->layer.name;
@@ -111,45 +122,65 @@ struct PhysicsWorld::Impl {
     }
 
     void Leave(ColliderSlot& slot) {
+        slot.placed = false;
         if (slot.proxy == b2_nullNode) return;
-        trees[static_cast<std::size_t>(slot.layer)]->DestroyProxy(slot.proxy);
-        --population[static_cast<std::size_t>(slot.layer)];
+        LayerOf(slot).tree.DestroyProxy(slot.proxy);
         slot.proxy = b2_nullNode;
     }
 
-    // Puts the slot's box where the collider now stands; enters or moves it in its layer's tree.
-    void Place(ColliderSlot& slot, b2Vec2 position, float angle, const BoxShape& shape) {
-        b2Vec2 displacement = position - slot.xf.p;
+    // Puts the slot's box where the collider now stands.
+    static void Place(ColliderSlot& slot, b2Vec2 position, float angle, const BoxShape& shape) {
         slot.xf.Set(position, angle);
         slot.angle = angle;
         slot.shape = shape;
+        slot.placed = true;
         b2Vec2 core = CoreHalf(shape);
         b2Vec2 center = b2Mul(slot.xf, shape.center);
         float c = std::abs(slot.xf.q.c), s = std::abs(slot.xf.q.s);
         b2Vec2 reach(c * core.x + s * core.y + kSkin + kBoxMargin, s * core.x + c * core.y + kSkin + kBoxMargin);
         slot.box.lowerBound = center - reach;
         slot.box.upperBound = center + reach;
-        b2DynamicTree& tree = *trees[static_cast<std::size_t>(slot.layer)];
-        if (slot.proxy == b2_nullNode) {
-            slot.proxy = tree.CreateProxy(slot.box, slot.collider);
-            ++population[static_cast<std::size_t>(slot.layer)];
-        } else {
-            tree.MoveProxy(slot.proxy, slot.box, displacement);
+    }
+
+    // Enters, moves or takes out the slot's proxy as its layer keeps a tree or not.
+    void Track(ColliderSlot& slot, b2Vec2 displacement, bool moved) {
+        Layer& layer = LayerOf(slot);
+        if (!layer.keepsTree) {
+            if (slot.proxy != b2_nullNode) layer.tree.DestroyProxy(slot.proxy);
+            slot.proxy = b2_nullNode;
+        } else if (slot.proxy == b2_nullNode) {
+            slot.proxy = layer.tree.CreateProxy(slot.box, slot.collider);
+        } else if (moved) {
+            layer.tree.MoveProxy(slot.proxy, slot.box, displacement);
         }
     }
 
     // For each pair of layers that meet, the layer with fewer colliders looks its colliders up in the
-    // other's tree; a layer that meets itself looks in its own.
-    void ChooseQueries() {
+    // other; a layer that meets itself looks in itself.
+    void ChooseLookups() {
         const int count = layers.Count();
         for (int a = 0; a < count; ++a) {
             std::uint32_t mask = 0;
+            const std::size_t pa = layerData[static_cast<std::size_t>(a)]->members.size();
             for (int b = 0; b < count; ++b) {
-                if (!layers.Meet(a, b) || population[static_cast<std::size_t>(b)] == 0) continue;
-                int pa = population[static_cast<std::size_t>(a)], pb = population[static_cast<std::size_t>(b)];
+                const std::size_t pb = layerData[static_cast<std::size_t>(b)]->members.size();
+                if (!layers.Meet(a, b) || pa == 0 || pb == 0) continue;
                 if (a == b || pa < pb || (pa == pb && a < b)) mask |= 1u << b;
             }
-            queries[static_cast<std::size_t>(a)] = mask;
+            layerData[static_cast<std::size_t>(a)]->looksInto = mask;
+        }
+    }
+
+    // Whether each layer keeps a tree from the next step on, by how many colliders looked into it now.
+    void ChooseTrees() {
+        std::vector<std::size_t> lookers(layerData.size(), 0);
+        for (const auto& layer : layerData)
+            for (std::uint32_t mask = layer->looksInto; mask; mask &= mask - 1)
+                lookers[static_cast<std::size_t>(std::countr_zero(mask))] += layer->members.size();
+        for (std::size_t i = 0; i < layerData.size(); ++i) {
+            Layer& layer = *layerData[i];
+            if (lookers[i] >= kTreeFromLookers) layer.keepsTree = true;
+            if (lookers[i] < kScanBelowLookers) layer.keepsTree = false;
         }
     }
 
@@ -167,6 +198,27 @@ struct PhysicsWorld::Impl {
             return true;
         }
     };
+
+    // Looks the colliders of layer `a` up among those of layer `b`.
+    void LookUp(int a, int b) {
+        Layer& from = *layerData[static_cast<std::size_t>(a)];
+        Layer& into = *layerData[static_cast<std::size_t>(b)];
+        const bool same = a == b;
+        // Every member has its proxy: trees are kept or dropped between steps, and placing enters them.
+        const bool byTree = into.keepsTree;
+        for (std::size_t i = 0; i < from.members.size(); ++i) {
+            const ColliderSlot& self = colliders[from.members[i]];
+            if (byTree) {
+                Lookup lookup{*this, self, into.tree, same};
+                into.tree.Query(&lookup, self.box);
+                continue;
+            }
+            for (std::size_t j = same ? i + 1 : 0; j < into.members.size(); ++j) {
+                const ColliderSlot& other = colliders[into.members[j]];
+                if (b2TestOverlap(self.box, other.box)) Consider(self, other);
+            }
+        }
+    }
 
     void Consider(const ColliderSlot& a, const ColliderSlot& b) {
         const Collider2D& ca = *a.collider;
@@ -191,18 +243,13 @@ struct PhysicsWorld::Impl {
     }
 
     void FindOverlaps() {
-        ChooseQueries();
+        ChooseLookups();
         overlapping.clear();
         candidates = 0;
-        for (const ColliderSlot& slot : colliders) {
-            if (slot.proxy == b2_nullNode) continue;
-            for (std::uint32_t mask = queries[static_cast<std::size_t>(slot.layer)]; mask; mask &= mask - 1) {
-                const int layer = std::countr_zero(mask);
-                const b2DynamicTree& tree = *trees[static_cast<std::size_t>(layer)];
-                Lookup lookup{*this, slot, tree, layer == slot.layer};
-                tree.Query(&lookup, slot.box);
-            }
-        }
+        for (int a = 0; a < layers.Count(); ++a)
+            for (std::uint32_t mask = layerData[static_cast<std::size_t>(a)]->looksInto; mask; mask &= mask - 1)
+                LookUp(a, std::countr_zero(mask));
+        ChooseTrees();
         std::sort(overlapping.begin(), overlapping.end());
         // An entry for each pair that overlaps now and did not in the step before.
         auto old = before.begin();
@@ -299,7 +346,9 @@ void PhysicsWorld::MoveBodies(float step) {
 }
 
 void PhysicsWorld::PlaceColliders() {
-    for (ColliderSlot& slot : impl->colliders) {
+    for (auto& layer : impl->layerData) layer->members.clear();
+    for (std::size_t index = 0; index < impl->colliders.size(); ++index) {
+        ColliderSlot& slot = impl->colliders[index];
         const Collider2D& collider = *slot.collider;
         if (!collider.TakesPartInContacts()) {
             impl->Leave(slot);
@@ -315,8 +364,11 @@ void PhysicsWorld::PlaceColliders() {
         b2Vec2 position(p.x, p.y);
         float angle = Radians(t.rotation());
         BoxShape shape = ShapeOf(collider, t.lossyScale());
-        if (slot.proxy != b2_nullNode && position == slot.xf.p && angle == slot.angle && shape == slot.shape) continue;
-        impl->Place(slot, position, angle, shape);
+        const bool moved = !slot.placed || position != slot.xf.p || angle != slot.angle || !(shape == slot.shape);
+        const b2Vec2 displacement = slot.placed ? position - slot.xf.p : b2Vec2(0, 0);
+        if (moved) Impl::Place(slot, position, angle, shape);
+        impl->Track(slot, displacement, moved);
+        impl->LayerOf(slot).members.push_back(index);
     }
 }
 

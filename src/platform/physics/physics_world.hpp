@@ -19,12 +19,12 @@ class World;
 //  1. bodies move: a pending MovePosition, else velocity (and gravity for Dynamic ones), written to
 //     their objects' transforms;
 //  2. every collider is put where its object's transform now is (objects moved by transform in their
-//     frame steps included), in the tree of its layer; colliders that take part in no contact leave
-//     their tree, so that one coming back while it overlaps reports a new entry;
+//     frame steps included), among the colliders of its layer; colliders that take part in no contact
+//     leave it, so that one coming back while it overlaps reports a new entry;
 //  3. overlaps are found between layers that meet (CollisionLayers): for each such pair of layers the
-//     one with fewer colliders looks its colliders up in the other's tree, so colliders on layers that
-//     do not meet are never even looked for. Each pair with at least one trigger that overlaps now and
-//     did not in the step before is one entry;
+//     one with fewer colliders looks its colliders up in the other (by a scan of boxes while few look,
+//     else in a tree of the layer), so colliders on layers that do not meet are never even looked for.
+//     Each pair with at least one trigger that overlaps now and did not in the step before is one entry;
 //  4. the entries are delivered after the step, to every enabled component of both objects (the
 //     trigger's object first; with two triggers, the collider made first), each getting
 //     OnTriggerEnter with the other collider. A side is skipped once either collider no longer takes

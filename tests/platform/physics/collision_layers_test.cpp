@@ -118,6 +118,38 @@ TEST_F(LayeredPhysicsTest, TheSameCrowdOnDefaultPairsWithinItselfAsBefore) {
     EXPECT_EQ(Candidates(), 3u);
 }
 
+// A crowd that meets itself is first scanned, then, once that many look into it, followed by a tree:
+// both find the same pairs. 12 x 12 unit triggers 0.9 apart each overlap their 8 neighbours.
+TEST_F(LayeredPhysicsTest, ALargeCrowdThatMeetsItselfFindsEveryPairAndNoOther) {
+    constexpr int kSide = 12;
+    std::vector<GameObject*> grid;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            grid.push_back(&Box("G", {0.9f * static_cast<float>(x), 0.9f * static_cast<float>(y)}, true));
+    constexpr std::size_t kPairs = 2 * kSide * (kSide - 1) + 2 * (kSide - 1) * (kSide - 1);
+    Run(1);
+    EXPECT_EQ(Take().size(), 2 * kPairs);
+    EXPECT_EQ(Candidates(), kPairs);
+    Run(3);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Candidates(), kPairs);
+
+    // Every box moves on together: still the same pairs, none new.
+    for (GameObject* g : grid) Place(*g, Vec2{g->transform.position().x + 7.5f, g->transform.position().y - 3});
+    Run(2);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Candidates(), kPairs);
+
+    // One in the middle leaves and comes back: its 8 pairs enter again.
+    GameObject& middle = *grid[5 * kSide + 5];
+    const Vec3 at = middle.transform.position();
+    Place(middle, {100, 100});
+    Run(1);
+    Place(middle, {at.x, at.y});
+    Run(1);
+    EXPECT_EQ(Take().size(), 16u);
+}
+
 TEST_F(LayeredPhysicsTest, ALayerChangedAtRunTimeTakesEffectNextStepAndMeetingAgainIsANewEntry) {
     GameObject& a = OnLayer(Box("A", {0, 0}, true), "Crowd");
     GameObject& b = OnLayer(Box("B", {0.5f, 0}, true), "Crowd");
