@@ -5,7 +5,9 @@
 
 namespace game {
 
-void Destroyer::Describe(platform::TypeBuilder<Destroyer>& t) { t.Field("lifetime", &Destroyer::lifetime); }
+void Destroyer::Describe(platform::TypeBuilder<Destroyer>& t) {
+    t.Field("lifetime", &Destroyer::lifetime, platform::FiniteNumber());
+}
 
 void Destroyer::Start() { world().Destroy(gameObject(), lifetime); }
 

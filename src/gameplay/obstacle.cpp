@@ -16,7 +16,7 @@
 namespace game {
 
 void Obstacle::Describe(platform::TypeBuilder<Obstacle>& t) {
-    t.Field("speed", &Obstacle::speed).Field("effect", &Obstacle::effect);
+    t.Field("speed", &Obstacle::speed, platform::FiniteNumber()).Field("effect", &Obstacle::effect);
 }
 
 void Obstacle::Update(float dt) {

@@ -8,9 +8,11 @@
 namespace game {
 
 void Spawner::Describe(platform::TypeBuilder<Spawner>& t) {
-    t.Field("startTimeBtwSpawns", &Spawner::startTimeBtwSpawns);
-    t.Field("timeDecrease", &Spawner::timeDecrease);
-    t.Field("minTime", &Spawner::minTime);
+    // A zero or negative interval would spawn every frame. An interval below minTime is allowed: it
+    // just never shrinks.
+    t.Field("startTimeBtwSpawns", &Spawner::startTimeBtwSpawns, platform::PositiveNumber());
+    t.Field("timeDecrease", &Spawner::timeDecrease, platform::NonNegativeNumber());
+    t.Field("minTime", &Spawner::minTime, platform::PositiveNumber());
     t.Field("obstacleTemplate", &Spawner::obstacleTemplate);
     t.State("timeBtwSpawns", &Spawner::timeBtwSpawns);
     t.State("playerRef", &Spawner::playerRef);

@@ -2,6 +2,7 @@
 
 #include "platform/data/assets.hpp"
 #include "platform/data/known_keys.hpp"
+#include "platform/data/json_text.hpp"
 #include "platform/data/load_error.hpp"
 
 #include <nlohmann/json.hpp>
@@ -75,8 +76,7 @@ std::shared_ptr<Translation> Translation::LoadAsset(platform::Assets& assets, co
 }
 
 std::shared_ptr<Translation> Translation::Parse(const std::string& text, std::string assetPath) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw platform::LoadError(assetPath, "", "expected JSON text");
+    const Json j = platform::ParseJsonText(text, assetPath);
     if (!j.is_object()) throw platform::LoadError(assetPath, "", "expected an object of the texts " + FieldList());
 
     auto translation = std::make_shared<Translation>();

@@ -167,13 +167,11 @@ struct FieldCodec<std::shared_ptr<A>, std::void_t<decltype(&A::AssetPath)>> {
     static void Read(const Json& j, std::shared_ptr<A>& v, LoadContext& ctx) {
         if (j.is_null()) return v.reset();
         if (!j.is_string()) ctx.Expected("an asset path such as \"sprites/name.svg\" or null", j);
+        const std::string& path = j.get_ref<const std::string&>();
         try {
-            v = ctx.assets.Load<Loaded>(j.get<std::string>());
-        } catch (const LoadError& e) {
-            if (e.file == j.get<std::string>() && e.jsonPath == "/") ctx.Fail(e.problem);
-            throw;
+            v = ctx.assets.Load<Loaded>(path);
         } catch (const std::exception& e) {
-            ctx.Fail(e.what());
+            ctx.FailOnAsset(path, e);
         }
     }
     static Json Write(const std::shared_ptr<A>& v) { return v ? Json(v->AssetPath()) : Json(nullptr); }

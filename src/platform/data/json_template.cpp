@@ -54,8 +54,7 @@ void FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& v, LoadContext& c
     try {
         v = ctx.assets.Load<JsonTemplate>(path);
     } catch (const LoadError& e) {
-        if (e.file == path && e.jsonPath == "/") ctx.Fail(e.problem);
-        throw;
+        ctx.FailOnAsset(path, e);
     }
 }
 

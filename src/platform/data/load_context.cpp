@@ -1,6 +1,7 @@
 #include "platform/data/load_context.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/data/json_text.hpp"
 
 namespace platform {
 
@@ -11,9 +12,15 @@ std::string LoadContext::Path() const {
 }
 
 void LoadContext::Expected(const std::string& what, const nlohmann::json& value) const {
-    std::string got = value.dump();
-    if (got.size() > 40) got = got.substr(0, 37) + "...";
-    Fail("expected " + what + ", got " + got);
+    Fail("expected " + what + ", got " + JsonExcerpt(value));
+}
+
+void LoadContext::FailOnAsset(const std::string& asset, const std::exception& problem) const {
+    const auto* error = dynamic_cast<const LoadError*>(&problem);
+    if (error && (error->file != asset || error->jsonPath != "/")) throw *error;
+    std::string text = error ? error->problem : std::string(problem.what());
+    if (asset != file && text.find(asset) == std::string::npos) text = asset + ": " + text;
+    Fail(text);
 }
 
 void LoadContext::Defer(std::function<void()> fixup) { deferred.push_back({path, std::move(fixup)}); }

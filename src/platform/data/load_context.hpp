@@ -30,6 +30,10 @@ public:
     [[noreturn]] void Fail(const std::string& problem) const { throw LoadError(file, Path(), problem); }
     // "expected <what>, got <a short rendering of value>"
     [[noreturn]] void Expected(const std::string& what, const nlohmann::json& value) const;
+    // Fails on the asset file `asset` that the value being read refers to and that could not be loaded.
+    // A problem with the asset as a whole is reported at this file's JSON path, naming the asset too; a
+    // LoadError deeper inside the asset already names its own file and place, and goes on unchanged.
+    [[noreturn]] void FailOnAsset(const std::string& asset, const std::exception& problem) const;
 
     // Steps into a key or index for the lifetime of the returned guard.
     class Scope {

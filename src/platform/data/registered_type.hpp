@@ -22,6 +22,10 @@ struct FieldInfo {
     bool settable = true;  // false: run-time state, traced but not set from files
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
     std::function<nlohmann::json(const Component&)> write;
+    // A field with a rule (see FieldCheck): what the rule expects, and whether a component's value
+    // keeps it; empty for a field without one.
+    std::string rule;
+    std::function<bool(const Component&)> keepsRule;
 };
 
 struct HandlerInfo {

@@ -6,6 +6,7 @@
 #include "platform/data/assets.hpp"
 #include "platform/data/json_template.hpp"
 #include "platform/data/known_keys.hpp"
+#include "platform/data/json_text.hpp"
 #include "platform/data/registry.hpp"
 
 #include <algorithm>
@@ -22,12 +23,7 @@ std::string FieldList(const RegisteredType& type) {
 }  // namespace
 
 nlohmann::json SceneLoader::ParseFile(Assets& assets, const std::string& relativePath) {
-    std::string text = assets.ReadText(relativePath);
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(relativePath, "", "expected valid JSON, syntax error at byte " + std::to_string(e.byte));
-    }
+    return ParseJsonText(assets.ReadText(relativePath), relativePath);
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::BuildScene(const std::string& relativePath) {
@@ -96,8 +92,7 @@ void SceneLoader::ReadObject(const nlohmann::json& j, GameObject* parent, Built&
         try {
             base = assets.Load<JsonTemplate>(ref.get<std::string>());
         } catch (const LoadError& e) {
-            if (e.jsonPath == "/" && e.file == ref.get<std::string>()) ctx.Fail(e.problem);
-            throw;
+            ctx.FailOnAsset(ref.get<std::string>(), e);
         }
         fromTemplate = base->Build(world);
         object = std::move(fromTemplate.front());
@@ -194,6 +189,11 @@ void SceneLoader::ReadComponent(const nlohmann::json& j, GameObject& object, Loa
         if (!field->settable) ctx.Fail(RunTimeState(key, type->name));
         field->read(component, value, ctx);
     }
+    // A field left out keeps the component's default, which must keep the field's rule too.
+    for (const FieldInfo& field : type->fields)
+        if (field.keepsRule && !j.contains(field.name) && !field.keepsRule(component))
+            ctx.Fail("expected \"" + field.name + "\": " + field.rule + "; left out, it would be " +
+                     JsonExcerpt(field.write(component)));
 }
 
 void SceneLoader::RegisterBuildList(World& world, Assets& assets, const Registry& registry,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/field_check.hpp"
 #include "platform/data/field_codec.hpp"
 #include "platform/data/registered_type.hpp"
 
@@ -10,6 +11,7 @@ namespace platform {
 
 // Describes a component type T, in T's own `static void Describe(TypeBuilder<T>&)`:
 //   t.Field("speed", &Obstacle::speed);          // set from files, traced
+//   t.Field("minTime", &Spawner::minTime, PositiveNumber());  // the same, keeping a rule (field_check.hpp)
 //   t.State("health", &Player::health);          // traced only
 //   t.Handler("MoveUP", &MovePlayer::MoveUP);    // callable from buttons, toggles, animation events, Invoke
 // Field types are deduced from the member pointer through FieldCodec.
@@ -22,6 +24,22 @@ public:
     TypeBuilder& Field(std::string name, F Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
         type.fields.push_back(MakeField(std::move(name), member, true));
+        return *this;
+    }
+    template <class F, class Owner>
+    TypeBuilder& Field(std::string name, F Owner::*member, FieldCheck<F> check) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        FieldInfo info = MakeField(std::move(name), member, true);
+        info.read = [member, check](Component& c, const Json& j, LoadContext& ctx) {
+            F& value = static_cast<T&>(c).*member;
+            FieldCodec<F>::Read(j, value, ctx);
+            if (!check.accepts(value)) ctx.Expected(check.expected, j);
+        };
+        info.rule = check.expected;
+        info.keepsRule = [member, accepts = check.accepts](const Component& c) {
+            return accepts(static_cast<const T&>(c).*member);
+        };
+        type.fields.push_back(std::move(info));
         return *this;
     }
     template <class F, class Owner>

@@ -20,6 +20,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(Assets& assets, const std::strin
 }
 
 std::shared_ptr<AudioClip> AudioClip::Open(const std::filesystem::path& file, std::string assetPath) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw LoadError(assetPath, "", "cannot open the sound " + file.string());
     SF_INFO info{};
     SNDFILE* sound = sf_open(file.string().c_str(), SFM_READ, &info);
     if (!sound)

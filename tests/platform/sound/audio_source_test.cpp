@@ -247,13 +247,18 @@ TEST(Sound, ClipsReadTheirShapeAndRefuseWhatIsNoSound) {
     EXPECT_EQ(stereo->Decode().size(), 2u * 22050u);
     EXPECT_NE(mono->Serial(), stereo->Serial());
 
-    for (const char* bad : {"not_a_sound.wav", "missing.ogg"}) {
+    struct Bad {
+        const char* file;
+        const char* problem;
+    };
+    for (const Bad& bad : {Bad{"not_a_sound.wav", "expected an Ogg Vorbis or WAV sound"},
+                           Bad{"missing.ogg", "cannot open the sound "}}) {
         try {
-            AudioClip::Open(dir / bad, bad);
-            FAIL() << bad;
+            AudioClip::Open(dir / bad.file, bad.file);
+            FAIL() << bad.file;
         } catch (const LoadError& e) {
-            EXPECT_EQ(e.file, bad);
-            EXPECT_NE(e.problem.find("expected an Ogg Vorbis or WAV sound"), std::string::npos) << e.what();
+            EXPECT_EQ(e.file, bad.file);
+            EXPECT_NE(e.problem.find(bad.problem), std::string::npos) << e.what();
         }
     }
 }
@@ -274,7 +279,7 @@ TEST(Sound, MixerGroupsReadTheirVolumeAndRefuseBadFiles) {
         const char* path;
         const char* problem;
     };
-    for (const Bad& b : {Bad{"{", "/", "does not parse"}, Bad{R"({"volume": 2})", "/volume", "0..1"},
+    for (const Bad& b : {Bad{"{", "/", "syntax error"}, Bad{R"({"volume": 2})", "/volume", "0..1"},
                          Bad{R"({"name": 3})", "/name", "a string"}, Bad{R"({"gain": 1})", "/gain", "unknown key"}}) {
         try {
             AudioMixerGroup::Parse(b.text, "audio/music.json");
