@@ -26,8 +26,7 @@ SdlTextRasterizer::SdlTextRasterizer(SdlTextureCache& textures, std::string font
 
 SdlTextRasterizer::~SdlTextRasterizer() {
     for (auto& [key, entry] : runs) Drop(entry);
-    for (auto& [key, font] : fonts)
-        if (font.font) TTF_CloseFont(font.font);
+    fonts.clear();  // closes every font while SDL_ttf still runs
     TTF_Quit();
 }
 
@@ -39,8 +38,8 @@ const SdlTextRasterizer::Font* SdlTextRasterizer::OpenFont(const std::string& fo
     const std::string& path = fontPath.empty() ? defaultFont : fontPath;
     auto key = std::make_pair(path, pixelSize);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second.font ? &it->second : nullptr;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (font) return &(fonts[key] = Font{font, path});
+    if (TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize))
+        return &(fonts[key] = Font{std::shared_ptr<TTF_Font>(font, TTF_CloseFont), path});
     if (reportedFonts.insert(path).second) Log::Error("Font " + path + ": cannot open: " + TTF_GetError());
     if (path != defaultFont) {
         // Remember the fallback under the missing path, so the failure is looked up only once.
@@ -57,11 +56,11 @@ std::shared_ptr<TextRun> SdlTextRasterizer::Make(const Font& font, int pixelSize
     run->text = text;
     run->fontPath = font.path;
     run->pixelSize = pixelSize;
-    run->ascent = TTF_FontAscent(font.font);
-    run->height = TTF_FontHeight(font.font);
+    run->ascent = TTF_FontAscent(font.font.get());
+    run->height = TTF_FontHeight(font.font.get());
     if (text.empty()) return run;
     ++rasters;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font.font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font.font.get(), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) {
         Log::Error("Text \"" + text + "\": cannot render: " + TTF_GetError());
         return run;
@@ -93,9 +92,9 @@ Vec2 SdlTextRasterizer::Measure(const std::string& fontPath, int pixelSize, std:
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const Font* font = OpenFont(fontPath, pixelSize);
     if (!font) return {};
-    int w = 0, h = TTF_FontHeight(font->font);
+    int w = 0, h = TTF_FontHeight(font->font.get());
     std::string text(utf8);
-    if (!text.empty()) TTF_SizeUTF8(font->font, text.c_str(), &w, &h);
+    if (!text.empty()) TTF_SizeUTF8(font->font.get(), text.c_str(), &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -103,7 +102,7 @@ FontMetrics SdlTextRasterizer::Metrics(const std::string& fontPath, int pixelSiz
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const Font* font = OpenFont(fontPath, pixelSize);
     if (!font) return {};
-    return {TTF_FontAscent(font->font), -TTF_FontDescent(font->font), TTF_FontLineSkip(font->font)};
+    return {TTF_FontAscent(font->font.get()), -TTF_FontDescent(font->font.get()), TTF_FontLineSkip(font->font.get())};
 }
 
 void SdlTextRasterizer::Drop(RunEntry& entry) {

@@ -40,7 +40,9 @@ public:
 
 private:
     struct Font {
-        _TTF_Font* font = nullptr;
+        // Shared, because a path that cannot be opened is filed with the fallback's font: the last
+        // holder closes it, once.
+        std::shared_ptr<_TTF_Font> font;
         std::string path;  // the file actually opened
     };
     struct RunEntry {

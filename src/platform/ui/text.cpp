@@ -58,7 +58,7 @@ void Text::CollectDraws(UiDrawContext& ctx, const WidgetPlacement& placed) const
     if (!ctx.text || text.empty()) return;
     const int pixelSize = static_cast<int>(std::lround(fontSize * ctx.canvasScale));
     if (pixelSize <= 0) return;
-    const std::string fontPath = font.empty() ? std::string() : (ctx.fontRoot / font).string();
+    const std::string fontPath = font ? font->File().string() : std::string();
     const Rect area = placed.rect;
     const auto& lines = Lines(*ctx.text, fontPath, pixelSize, area.Size().x * ctx.canvasScale);
     const FontMetrics metrics = ctx.text->Metrics(fontPath, pixelSize);

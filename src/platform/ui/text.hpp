@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/render/font.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/text_style.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,8 @@ public:
     Text() { raycastTarget = false; }
 
     std::string text;
-    // A font file relative to the assets folder; empty for the default font.
-    std::string font;
+    // A font of the assets folder; none for the default font.
+    std::shared_ptr<const Font> font;
     float fontSize = 40;
     TextGradient gradient;
     TextAnchor alignment = TextAnchor::MiddleCenter;

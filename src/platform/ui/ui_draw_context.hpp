@@ -3,8 +3,6 @@
 #include "platform/core/color.hpp"
 #include "platform/core/vec2.hpp"
 
-#include <filesystem>
-
 namespace platform {
 
 struct DrawList;
@@ -17,7 +15,6 @@ struct UiDrawContext {
     Vec2 screen;                     // the screen in pixels
     float canvasScale = 1;           // screen pixels per canvas unit
     int sortOrder = 0;               // the canvas's sortingOrder
-    std::filesystem::path fontRoot;  // where font paths of texts are found (the assets folder)
 };
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/data/assets.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/screen.hpp"
@@ -194,10 +193,9 @@ void UiSystem::ReadPointer(const platform::Input& input) {
 
 void UiSystem::CollectDraws(DrawList& list) {
     const Vec2 screen = ScreenSize();
-    const Assets* assets = world.FindService<Assets>();
     for (Canvas* canvas : RootCanvases()) {
         UiDrawContext ctx{list, renderer ? &renderer->Text() : nullptr, screen, canvas->ScaleFactor(screen),
-                          canvas->sortingOrder, assets ? assets->Root() : std::filesystem::path()};
+                          canvas->sortingOrder};
         VisitTree(WidgetPlacement::Root(*canvas, screen), true, [&](const WidgetPlacement& placed) {
             for (const Graphic* g : placed.object->GetComponents<Graphic>())
                 if (g->enabled) g->CollectDraws(ctx, placed);
