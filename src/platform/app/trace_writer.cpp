@@ -51,19 +51,14 @@ bool Wanted(const std::string& path, const std::vector<std::string>& only) {
 }  // namespace
 
 TraceWriter::TraceWriter(const Registry& registry, const std::string& file, std::vector<std::string> only)
-    : registry(registry), only(std::move(only)), out(std::fopen(file.c_str(), "w")) {}
+    : registry(registry), only(std::move(only)), out(file) {}
 
-TraceWriter::~TraceWriter() {
-    if (out) std::fclose(out);
-}
-
-void TraceWriter::Write(const World& world) {
-    if (!out) return;
+bool TraceWriter::Write(const World& world) {
+    if (out.Failed()) return false;
     std::string line = Snapshot(world, registry, only).dump();
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), out);
-    // Flushed every frame so that a run that stops on an error leaves every frame before it.
-    std::fflush(out);
+    // Written out at once, so that a run that stops on an error leaves every frame before it.
+    return out.Write(line);
 }
 
 TraceJson TraceWriter::Snapshot(const World& world, const Registry& registry, const std::vector<std::string>& only) {

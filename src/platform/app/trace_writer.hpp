@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/core/output_file.hpp"
+
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,17 @@ class World;
 class TraceWriter {
 public:
     TraceWriter(const Registry& registry, const std::string& file, std::vector<std::string> only = {});
-    ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    bool IsOpen() const { return out != nullptr; }
-    void Write(const World& world);
+    bool IsOpen() const { return !out.Failed(); }
+    // Appends the world's line; false once a write has failed (the file then ends with the last
+    // whole line written).
+    bool Write(const World& world);
+    // False when closing or any write failed.
+    bool Close() { return out.Close(); }
+    // Why the file could not be written, or empty.
+    const std::string& Error() const { return out.Error(); }
 
     // Keys keep the order above, so that lines read the same way every time.
     static nlohmann::ordered_json Snapshot(const World& world, const Registry& registry,
@@ -41,7 +47,7 @@ private:
 
     const Registry& registry;
     const std::vector<std::string> only;
-    std::FILE* out = nullptr;
+    OutputFile out;
 };
 
 }  // namespace platform

@@ -1,20 +1,20 @@
 #include "platform/core/log.hpp"
 
+#include "platform/core/output_file.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace platform {
 
 namespace {
 struct LogState {
     bool echo = true;
-    std::FILE* file = nullptr;
+    std::unique_ptr<OutputFile> file;
     int nextId = 1;
     std::map<int, Log::Sink> sinks;
-    ~LogState() {
-        if (file) std::fclose(file);
-    }
 };
 LogState& State() {
     static LogState state;
@@ -32,18 +32,32 @@ const char* Prefix(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = State();
     if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
-    if (s.file) {
-        std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
-        std::fflush(s.file);
-    }
+    if (s.file) s.file->Write(std::string(Prefix(level)).append(line).append("\n"));
     for (auto& [id, sink] : s.sinks) sink(level, line);
 }
 
 bool Log::OpenFile(const std::string& path) {
     auto& s = State();
-    if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
-    return path.empty() || s.file != nullptr;
+    s.file.reset();
+    if (path.empty()) return true;
+    s.file = std::make_unique<OutputFile>(path);
+    if (!s.file->Failed()) return true;
+    s.file.reset();
+    return false;
+}
+
+std::string Log::FileError() {
+    auto& s = State();
+    return s.file ? s.file->Error() : std::string();
+}
+
+bool Log::CloseFile(std::string* why) {
+    auto& s = State();
+    if (!s.file) return true;
+    const bool closed = s.file->Close();
+    if (!closed && why) *why = s.file->Error();
+    s.file.reset();
+    return closed;
 }
 
 void Log::SetEcho(bool toStderr) { State().echo = toStderr; }

@@ -20,6 +20,12 @@ public:
 
     // Appends every line to this file (truncated when opened). An empty path closes it.
     static bool OpenFile(const std::string& path);
+    // Why the file stopped taking lines (a full disk, say), or empty while it takes them. After a
+    // failure the file keeps the whole lines written before it and gets no more.
+    static std::string FileError();
+    // Closes the file; false, with the reason in `why` when given, when closing it or an earlier
+    // write failed.
+    static bool CloseFile(std::string* why = nullptr);
     static void SetEcho(bool toStderr);
 
     using Sink = std::function<void(LogLevel, std::string_view)>;

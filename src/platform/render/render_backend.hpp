@@ -48,8 +48,9 @@ public:
     // The picture drawn since BeginFrame. Call it before Present: afterwards the buffer is undefined.
     virtual PixelBuffer ReadPixels() = 0;
     virtual void Present() = 0;
-    // Writes a PNG; false (and a log line) when the file cannot be written.
-    virtual bool SavePng(const PixelBuffer& pixels, const std::filesystem::path& file) = 0;
+    // The pixels as the bytes of a PNG file; empty, with the reason in `error`, when they cannot be
+    // encoded.
+    virtual std::string EncodePng(const PixelBuffer& pixels, std::string& error) = 0;
 
     virtual TextRasterizer& Text() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/maths.hpp"
+#include "platform/core/output_file.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderable.hpp"
@@ -71,7 +72,13 @@ PixelBuffer Renderer::ReadPixels() {
     return backend.ReadPixels();
 }
 
-bool Renderer::SaveScreenshot(const std::filesystem::path& file) { return backend.SavePng(ReadPixels(), file); }
+bool Renderer::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
+    std::string problem;
+    const std::string png = backend.EncodePng(ReadPixels(), problem);
+    if (!png.empty() && OutputFile::WriteWhole(file.string(), png, problem)) return true;
+    if (error) *error = problem;
+    return false;
+}
 
 TextRasterizer& Renderer::Text() { return backend.Text(); }
 

@@ -54,8 +54,9 @@ public:
     // The frame drawn so far (before EndFrame). A frame that was not rasterised is drawn again first,
     // as the world stands now.
     PixelBuffer ReadPixels();
-    // ReadPixels written as a PNG; false when it cannot be written.
-    bool SaveScreenshot(const std::filesystem::path& file);
+    // ReadPixels written as a PNG; false, with the reason in `error` when given, when it cannot be
+    // written. A file that could not be written whole is not left behind.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
     // Sources asked for quads every frame while their pass is drawn. The source must outlive its
     // registration (remove it in its destructor).

@@ -17,6 +17,33 @@
 namespace platform {
 
 namespace {
+// An SDL stream that appends what is written to a string, for encoding files in memory.
+SDL_RWops* MemoryWriter(std::string& into) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &into;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    // The string only grows at its end, which is the one place a seek may go.
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        const Sint64 target = whence == RW_SEEK_SET ? offset : size + offset;
+        return target == size ? size : SDL_SetError("cannot seek inside a memory writer");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
@@ -124,10 +151,10 @@ PixelBuffer SdlRenderBackend::ReadPixels() {
 
 void SdlRenderBackend::Present() { SDL_RenderPresent(renderer); }
 
-bool SdlRenderBackend::SavePng(const PixelBuffer& pixels, const std::filesystem::path& file) {
+std::string SdlRenderBackend::EncodePng(const PixelBuffer& pixels, std::string& error) {
     if (pixels.Empty()) {
-        Log::Error("Screenshot " + file.string() + ": no picture to save");
-        return false;
+        error = "no picture to save";
+        return {};
     }
     // The screen is opaque: whatever alpha the back buffer kept is not part of the picture.
     std::vector<std::uint8_t> opaque = pixels.rgba;
@@ -135,13 +162,18 @@ bool SdlRenderBackend::SavePng(const PixelBuffer& pixels, const std::filesystem:
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), pixels.width, pixels.height, 32,
                                                               pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        Log::Error("Screenshot " + file.string() + ": " + SDL_GetError());
-        return false;
+        error = SDL_GetError();
+        return {};
     }
-    bool saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!saved) Log::Error("Screenshot " + file.string() + ": cannot write: " + IMG_GetError());
+    std::string png;
+    SDL_RWops* out = MemoryWriter(png);
+    const bool encoded = out && IMG_SavePNG_RW(surface, out, 1) == 0;
     SDL_FreeSurface(surface);
-    return saved;
+    if (!encoded) {
+        error = std::string("cannot encode the picture: ") + IMG_GetError();
+        return {};
+    }
+    return png;
 }
 
 TextRasterizer& SdlRenderBackend::Text() { return *text; }

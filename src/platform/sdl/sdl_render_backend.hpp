@@ -34,7 +34,7 @@ public:
     void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     PixelBuffer ReadPixels() override;
     void Present() override;
-    bool SavePng(const PixelBuffer& pixels, const std::filesystem::path& file) override;
+    std::string EncodePng(const PixelBuffer& pixels, std::string& error) override;
     TextRasterizer& Text() override;
 
     SDL_Renderer* Handle() const { return renderer; }

@@ -48,7 +48,10 @@ public:
     }
     PixelBuffer ReadPixels() override { return {}; }
     void Present() override { ++presents; }
-    bool SavePng(const PixelBuffer&, const std::filesystem::path&) override { return false; }
+    std::string EncodePng(const PixelBuffer&, std::string& error) override {
+        error = "the recording backend makes no pictures";
+        return {};
+    }
     TextRasterizer& Text() override { return *this; }
 
     // Texts are 10 pixels a byte wide and 20 high, on texture 1000 + the run's number.
