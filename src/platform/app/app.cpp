@@ -10,6 +10,7 @@
 #include "platform/data/registry.hpp"
 #include "platform/device/device.hpp"
 #include "platform/host/app_host.hpp"
+#include "platform/input/script_player.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_app_host.hpp"
 #include "platform/services/game_services.hpp"
@@ -36,6 +37,11 @@ struct UsageError : std::runtime_error {
 
 constexpr double kLongestWindowedFrame = 0.1;
 
+// An output file asked for on the command line that could not be written: the run has failed.
+std::runtime_error CannotWrite(const std::string& flag, const std::string& file, const std::string& why) {
+    return std::runtime_error(flag + " " + file + ": cannot write this file" + (why.empty() ? "" : ": " + why));
+}
+
 class Runner {
 public:
     Runner(const AppOptions& options, const GameSetup& game) : options(options), game(game) {}
@@ -57,7 +63,11 @@ private:
     float NextFrameTime(double& lastClock) const;
     bool Finished() const;
     bool Captured(std::uint64_t frame) const;
+    void CheckScript() const;
+    void WriteTrace();
     void SaveScreenshots(bool lastFrame);
+    void CheckLog() const;
+    void CloseOutputs();
 
     const AppOptions& options;
     const GameSetup& game;
@@ -65,6 +75,7 @@ private:
     std::unique_ptr<AppHost> host;
     std::unique_ptr<World> world;
     std::unique_ptr<TraceWriter> trace;
+    const ScriptPlayer* script = nullptr;
     Renderer* renderer = nullptr;
     Device* device = nullptr;
     int startScene = 0;
@@ -76,13 +87,15 @@ int Runner::Run() {
         BuildWorld();
         world->scenes.LoadSceneNow(startScene);
         Loop();
+        CloseOutputs();
         return kExitOk;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "%s: %s\n", game.name.c_str(), e.what());
         return kExitBadUsage;
     } catch (const std::exception& e) {
         // A data file that cannot be used (LoadError names the file, the JSON path and what was
-        // expected), or a window that cannot open: that one message, and the game stops.
+        // expected), a script event that cannot be played, an output file that cannot be written or
+        // a window that cannot open: that one message, and the game stops.
         Log::Error(e.what());
         return kExitError;
     }
@@ -123,6 +136,7 @@ void Runner::BuildWorld() {
     world = platform::BuildWorld(settings);
     renderer = world->FindService<Renderer>();
     device = world->FindService<Device>();
+    script = world->FindService<ScriptPlayer>();
 }
 
 // Everything the command line asks of the data is checked before the window opens.
@@ -164,14 +178,34 @@ void Runner::Loop() {
         // draws its last picture when it is saved.
         renderer->rasterise = !options.headless || Captured(world->time.frameCount + 1);
         world->Frame(NextFrameTime(lastClock));
-        // Written here rather than by a hook, so that it follows every end-of-frame hook, also those
-        // that services add on their own while the game runs.
-        if (trace) trace->Write(*world);
+        CheckScript();
+        WriteTrace();
         SaveScreenshots(Finished());
+        CheckLog();
         renderer->EndFrame();
         if (!options.headless)
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer.WaitAfterFrame(host->Seconds())));
     }
+}
+
+void Runner::CheckScript() const {
+    if (script && !script->Failure().empty()) throw std::runtime_error(options.script + ": " + script->Failure());
+}
+
+void Runner::WriteTrace() {
+    // Written here rather than by a hook, so that it follows every end-of-frame hook, also those
+    // that services add on their own while the game runs.
+    if (trace && !trace->Write(*world)) throw CannotWrite("--trace", options.trace, trace->Error());
+}
+
+void Runner::CheckLog() const {
+    if (std::string why = Log::FileError(); !why.empty()) throw CannotWrite("--log", options.log, why);
+}
+
+void Runner::CloseOutputs() {
+    if (trace && !trace->Close()) throw CannotWrite("--trace", options.trace, trace->Error());
+    std::string why;
+    if (!Log::CloseFile(&why)) throw CannotWrite("--log", options.log, why);
 }
 
 float Runner::NextFrameTime(double& lastClock) const {
@@ -198,8 +232,8 @@ void Runner::SaveScreenshots(bool lastFrame) {
     const std::uint64_t frame = world->time.frameCount;
     for (const ScreenshotRequest& shot : options.screenshots) {
         bool due = shot.frame ? *shot.frame == frame : lastFrame;
-        if (due && !renderer->SaveScreenshot(shot.file))
-            throw std::runtime_error("--screenshot " + shot.file + ": cannot write this file");
+        std::string why;
+        if (due && !renderer->SaveScreenshot(shot.file, &why)) throw CannotWrite("--screenshot", shot.file, why);
     }
 }
 

@@ -33,7 +33,8 @@ struct WorldSettings {
     RenderBackend* backend = nullptr;
     std::optional<AudioOutput> audio;  // no sound device when unset
     std::string language;              // the device's language, instead of the system's, when set
-    std::string script;                // a script file of timed input to play
+    std::string script;                // a script file of timed input to play; its key names are checked
+                                       // against the host's keys when there is a host
     bool offline = false;              // cut off from every network, whatever config.json says
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace platform {
 
 class RenderBackend;
@@ -24,6 +26,8 @@ public:
     virtual double Seconds() const = 0;
     // Seconds between two pictures of the display the window is on.
     virtual double RefreshPeriod() const = 0;
+    // Whether key events can carry this name, so that a script naming a key no keyboard has is refused.
+    virtual bool IsKeyName(std::string_view name) const = 0;
 };
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include "platform/input/script_player.hpp"
 
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/known_keys.hpp"
+#include "platform/data/json_text.hpp"
 #include "platform/data/load_error.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/screen.hpp"
@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -22,14 +23,27 @@ namespace {
 
 using Json = nlohmann::json;
 
+// When an event is due, for messages: "2 s", "frame 40".
+std::string EventTime(const ScriptEvent& event) {
+    if (event.frame) return "frame " + std::to_string(*event.frame);
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, event.time.value_or(0));
+    return (ec == std::errc() ? std::string(text, end) : std::to_string(event.time.value_or(0))) + " s";
+}
+
+// Where an event stands in its script: "/events/3 (at 2 s)", "/events/0 (at frame 40)".
+std::string EventPlace(std::size_t index, const ScriptEvent& event) {
+    return "/events/" + std::to_string(index) + " (at " + EventTime(event) + ")";
+}
+
 // Reads one script file, failing with the file, the JSON path and what was expected.
 class ScriptReader {
 public:
-    explicit ScriptReader(const std::string& file) : file(file) {}
+    ScriptReader(const std::string& file, const ScriptPlayer::KeyNameCheck& isKeyName)
+        : file(file), isKeyName(isKeyName) {}
 
     std::vector<ScriptEvent> Read(std::string_view text) const {
-        Json root = Json::parse(text, nullptr, false);
-        if (root.is_discarded()) Fail("", "expected a JSON document, the text does not parse");
+        const Json root = ParseJsonText(text, file);
         if (!root.is_object()) Expected("", "an object {\"events\": [...]}", root);
         OnlyKeys("", root, {"events"});
         if (!root.contains("events")) Fail("", "expected the key \"events\"");
@@ -44,9 +58,7 @@ private:
     [[noreturn]] void Fail(const std::string& at, const std::string& problem) const { throw LoadError(file, at, problem); }
 
     [[noreturn]] void Expected(const std::string& at, const std::string& what, const Json& value) const {
-        std::string got = value.dump();
-        if (got.size() > 40) got = got.substr(0, 37) + "...";
-        Fail(at, "expected " + what + ", got " + got);
+        Fail(at, "expected " + what + ", got " + JsonExcerpt(value));
     }
 
     void OnlyKeys(const std::string& at, const Json& object, std::initializer_list<const char*> allowed) const {
@@ -147,9 +159,13 @@ private:
                                       : ScriptEvent::Kind::KeyPress;
         if (!e.contains("name")) Fail(at, "expected \"name\": the key's name, such as \"Escape\"");
         event.target = NonEmptyString(at + "/name", e["name"], "a key name such as \"Escape\"");
+        if (isKeyName && !isKeyName(event.target))
+            Fail(at + "/name", "expected the name of a key such as \"Escape\", \"Space\" or \"A\", got \"" +
+                                   event.target + "\", which no key has (the event at " + EventTime(event) + ")");
     }
 
     const std::string& file;
+    const ScriptPlayer::KeyNameCheck& isKeyName;
 };
 
 }  // namespace
@@ -162,24 +178,25 @@ ScriptPlayer::ScriptPlayer(World& world, std::vector<ScriptEvent> events, Widget
 
 ScriptPlayer::~ScriptPlayer() { input.RemoveFeeder(*this); }
 
-std::vector<ScriptEvent> ScriptPlayer::LoadFile(const std::string& file) {
+std::vector<ScriptEvent> ScriptPlayer::LoadFile(const std::string& file, const KeyNameCheck& isKeyName) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(file, "", "cannot open the script file");
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), file);
+    return Parse(text.str(), file, isKeyName);
 }
 
-std::vector<ScriptEvent> ScriptPlayer::Parse(std::string_view text, const std::string& file) {
-    return ScriptReader(file).Read(text);
+std::vector<ScriptEvent> ScriptPlayer::Parse(std::string_view text, const std::string& file,
+                                             const KeyNameCheck& isKeyName) {
+    return ScriptReader(file, isKeyName).Read(text);
 }
 
 void ScriptPlayer::Feed(Input& into) {
-    for (std::size_t i = 0; i < events.size() && next < events.size(); ++i) {
+    for (std::size_t i = 0; i < events.size() && next < events.size() && failure.empty(); ++i) {
         if (fired[i] || !Due(events[i])) continue;
         fired[i] = true;
         ++next;
-        Play(events[i], into);
+        Play(i, events[i], into);
     }
 }
 
@@ -188,14 +205,14 @@ bool ScriptPlayer::Due(const ScriptEvent& event) const {
     return *event.time <= world.time.unscaledTime + kTimeTolerance;
 }
 
-void ScriptPlayer::Play(const ScriptEvent& event, Input& into) {
+void ScriptPlayer::Play(std::size_t index, const ScriptEvent& event, Input& into) {
     using Kind = ScriptEvent::Kind;
     switch (event.kind) {
         case Kind::TouchDown:
         case Kind::TouchMove:
         case Kind::TouchUp:
         case Kind::TouchCancel: PlayTouch(event, into); break;
-        case Kind::Press: PlayPress(event, into); break;
+        case Kind::Press: PlayPress(index, event, into); break;
         case Kind::KeyDown: into.KeyDown(event.target); break;
         case Kind::KeyUp: into.KeyUp(event.target); break;
         case Kind::KeyPress:
@@ -216,14 +233,14 @@ void ScriptPlayer::PlayTouch(const ScriptEvent& event, Input& into) {
     if (event.kind == Kind::TouchUp) into.PointerUp(event.finger, at);
 }
 
-void ScriptPlayer::PlayPress(const ScriptEvent& event, Input& into) {
+void ScriptPlayer::PlayPress(std::size_t index, const ScriptEvent& event, Input& into) {
     std::string_view path = event.target;
     if (path.starts_with('#')) path.remove_prefix(1);
     GameObject* widget = world.Find(path);
     std::optional<Vec2> centre = widget ? locator(world, *widget) : std::nullopt;
     if (!centre) {
-        Log::Error("Script: cannot press \"" + event.target + "\": " +
-                   (widget ? "it is not on screen" : "no shown object has that path"));
+        failure = EventPlace(index, event) + ": cannot press \"" + event.target + "\": " +
+                  (widget ? "it is not on screen" : "no shown object has that path");
         return;
     }
     lastPosition[event.finger] = *centre;

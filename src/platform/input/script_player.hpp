@@ -39,11 +39,12 @@ class World;
 //            "relative": true, so that a script works at any window size; "finger": n (default 0)
 //            tells fingers apart.
 //   "press": "#Path/To/Widget"  goes down at the widget's centre on screen in that frame and up there in
-//            the next, which makes a click; "finger" as above. A widget that is not found or not on
-//            screen when the press is due is logged as an error and skipped.
+//            the next, which makes a click; "finger" as above.
 //   "key": "down" | "up" | "press" with "name": "Back" (a press is down for one frame); "Escape" is "Back".
-// Any other key is refused, as is a value of the wrong kind; the message names the file, the JSON
-// path and what was expected.
+// Any other key is refused, as is a value of the wrong kind or a key name that no key has; the message
+// names the file, the JSON path and what was expected. What only the running game can tell, a widget
+// that is not found or not on screen when its press is due, stops the script: Failure() then says
+// which event could not be played, and no later event is played.
 class ScriptPlayer : public Service, public InputFeeder {
 public:
     // Where a widget stands on screen (screen pixels, origin bottom-left), or nothing.
@@ -54,21 +55,28 @@ public:
     ScriptPlayer(World& world, std::vector<ScriptEvent> events, WidgetLocator locator = {});
     ~ScriptPlayer() override;
 
-    // Throw LoadError naming `file`, the JSON path and what was expected.
-    static std::vector<ScriptEvent> LoadFile(const std::string& file);
-    static std::vector<ScriptEvent> Parse(std::string_view text, const std::string& file);
+    // Whether a key of that name exists, for checking scripts as they are read.
+    using KeyNameCheck = std::function<bool(std::string_view)>;
+
+    // Throw LoadError naming `file`, the JSON path and what was expected. Without a check any key
+    // name is taken.
+    static std::vector<ScriptEvent> LoadFile(const std::string& file, const KeyNameCheck& isKeyName = {});
+    static std::vector<ScriptEvent> Parse(std::string_view text, const std::string& file,
+                                          const KeyNameCheck& isKeyName = {});
 
     void Feed(Input& input) override;
 
     std::size_t EventCount() const { return events.size(); }
     std::size_t PlayedCount() const { return next; }
     bool Finished() const { return next == events.size(); }
+    // The event that could not be played and why ("/events/3 (at 2 s): cannot press ..."), or empty.
+    const std::string& Failure() const { return failure; }
 
 private:
     bool Due(const ScriptEvent& event) const;
-    void Play(const ScriptEvent& event, Input& input);
+    void Play(std::size_t index, const ScriptEvent& event, Input& input);
     void PlayTouch(const ScriptEvent& event, Input& input);
-    void PlayPress(const ScriptEvent& event, Input& input);
+    void PlayPress(std::size_t index, const ScriptEvent& event, Input& input);
     Vec2 ScreenPosition(const ScriptEvent& event) const;
 
     World& world;
@@ -78,6 +86,7 @@ private:
     std::size_t next = 0;             // how many have fired (times and frames may interleave)
     WidgetLocator locator;
     std::map<int, Vec2> lastPosition;  // per finger
+    std::string failure;
 };
 
 }  // namespace platform

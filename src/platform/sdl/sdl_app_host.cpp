@@ -52,6 +52,8 @@ public:
         return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
+    bool IsKeyName(std::string_view name) const override { return SdlInputSource::IsKeyName(name); }
+
     void Feed(Input&) override {
         SDL_Event event;
         while (SDL_PollEvent(&event)) Handle(event);

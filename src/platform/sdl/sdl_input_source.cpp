@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <limits>
+#include <string>
 
 namespace platform {
 
@@ -105,6 +106,12 @@ bool SdlInputSource::HandleKey(const SDL_Event& event) {
     else
         input.KeyUp(name);
     return true;
+}
+
+bool SdlInputSource::IsKeyName(std::string_view name) {
+    const std::string text(name);
+    // Input takes "Escape" as the back key, and SDL knows it by that name too.
+    return SDL_strcasecmp(text.c_str(), kBackKey) == 0 || SDL_GetKeyFromName(text.c_str()) != SDLK_UNKNOWN;
 }
 
 int SdlInputSource::Acquire(FingerKey key) {

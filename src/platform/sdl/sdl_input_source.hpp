@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <utility>
 
 union SDL_Event;
@@ -30,6 +31,9 @@ public:
     // Feeds `event` if it is input; true when it was input (pointer, finger or key), which a caller
     // may then leave alone. Focus loss acts but returns false: the window's owner may want it too.
     bool Handle(const SDL_Event& event);
+
+    // Whether some key arrives under this name (compared without regard to case, as Input does).
+    static bool IsKeyName(std::string_view name);
 
 private:
     using FingerKey = std::pair<std::int64_t, std::int64_t>;  // touch device, finger

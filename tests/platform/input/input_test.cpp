@@ -208,14 +208,14 @@ TEST(Input, CancelAllDropsPointersAndReleasesKeysAfterTheirPendingChanges) {
 
 TEST(Input, PressGoesDownAtTheWidgetAndUpInTheNextFrame) {
     std::vector<std::string> located;
-    ScriptedWorld w(R"({"events": [{"frame": 2, "press": "#Canvas/Play"}, {"frame": 4, "press": "Canvas/Gone"}]})",
+    ScriptedWorld w(R"({"events": [{"frame": 2, "press": "#Canvas/Play"}, {"frame": 4, "press": "Canvas/Gone"},
+                                   {"frame": 5, "key": "press", "name": "Up"}]})",
                     [&](World&, GameObject& widget) -> std::optional<Vec2> {
                         located.push_back(widget.Path());
                         return Vec2{120, 340};
                     });
     GameObject& canvas = w.world.CreateObject("Canvas");
     w.world.CreateObject("Play").transform.SetParent(&canvas.transform);
-    LogCapture log;
 
     const std::vector<std::string> expected = {"", "0:Began", "0:Ended", "", ""};
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -230,7 +230,23 @@ TEST(Input, PressGoesDownAtTheWidgetAndUpInTheNextFrame) {
         }
     }
     EXPECT_EQ(located, std::vector<std::string>{"Canvas/Play"});
-    EXPECT_TRUE(log.Contains("cannot press \"Canvas/Gone\""));
+    // A press that cannot be played stops the script there: the key after it is never pressed.
+    EXPECT_EQ(w.player.Failure(), "/events/1 (at frame 4): cannot press \"Canvas/Gone\": no shown object has that path");
+    EXPECT_FALSE(w.input.GetKey("Up"));
+    EXPECT_EQ(w.player.PlayedCount(), 2u);
+}
+
+TEST(Input, AScriptKeyNameThatNoKeyHasIsRefusedWhenRead) {
+    auto isKeyName = [](std::string_view name) { return name == "Up" || name == "Escape"; };
+    const char* text = R"({"events": [{"time": 1, "key": "press", "name": "Up"}, {"time": 2.5, "key": "down", "name": "Upp"}]})";
+    try {
+        ScriptPlayer::Parse(text, "scripts/keys.json", isKeyName);
+        FAIL() << "accepted a key that does not exist";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.jsonPath, "/events/1/name");
+        EXPECT_NE(e.problem.find("got \"Upp\", which no key has (the event at 2.5 s)"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ScriptPlayer::Parse(text, "scripts/keys.json").size(), 2u) << "without a check every name is taken";
 }
 
 struct BadScript {
@@ -259,7 +275,7 @@ TEST_P(MalformedScript, IsRefusedWithFileJsonPathAndExpectation) {
 INSTANTIATE_TEST_SUITE_P(
     Input, MalformedScript,
     testing::Values(
-        BadScript{"NotJson", "{\"events\": [", "/", "does not parse"},
+        BadScript{"NotJson", "{\"events\": [", "/", "syntax error"},
         BadScript{"ListAtTop", "[]", "/", "expected an object"},
         BadScript{"MisspeltEvents", R"({"evnts": []})", "/evnts", "unknown key \"evnts\""},
         BadScript{"NoEvents", "{}", "/", "\"events\""},

@@ -46,12 +46,12 @@ TEST_F(ScriptPressTest, TouchesAtScreenFractionsLandWhereTheInterfaceDrawsThem) 
     EXPECT_EQ(journal->lines, Lines{"Count 5"});  // (389, 749) is on the button, (270, 749) is not
 }
 
-TEST_F(ScriptPressTest, AHiddenWidgetIsNotPressedAndTheScriptSaysSo) {
+TEST_F(ScriptPressTest, AHiddenWidgetIsNotPressedAndTheScriptFailsThere) {
     play->SetActive(false);
-    LogCapture log;
     Play(R"({"frame": 1, "press": "#Canvas/Play"})", 3);
     EXPECT_TRUE(journal->lines.empty());
-    EXPECT_TRUE(log.Contains("Script: cannot press \"#Canvas/Play\""));
+    EXPECT_EQ(world.FindService<ScriptPlayer>()->Failure(),
+              "/events/0 (at frame 1): cannot press \"#Canvas/Play\": no shown object has that path");
     EXPECT_EQ(input->touchCount(), 0);
 }
 

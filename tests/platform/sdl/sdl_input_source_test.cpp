@@ -191,6 +191,16 @@ TEST_F(SdlInputSourceTest, EscapeAndThePhonesBackButtonAreOneBackKey) {
     EXPECT_FALSE(input.GetKeyDown("Back"));
 }
 
+// Scripts are checked against the names keys arrive under, so both must agree.
+TEST(SdlKeyNames, AreTheNamesKeyEventsCarry) {
+    for (const char* name : {"Back", "back", "Escape", "escape", "Up", "A", "a", "F11", "Space", "Return", "Left Shift"})
+        EXPECT_TRUE(SdlInputSource::IsKeyName(name)) << name;
+    for (const char* name : {"", "Escap", "Upp", "Back Space", "F99", "NoSuchKey"})
+        EXPECT_FALSE(SdlInputSource::IsKeyName(name)) << name;
+    for (SDL_Keycode key : {SDLK_UP, SDLK_SPACE, SDLK_RETURN, SDLK_F11, SDLK_z})
+        EXPECT_TRUE(SdlInputSource::IsKeyName(SDL_GetKeyName(key))) << SDL_GetKeyName(key);
+}
+
 TEST_F(SdlInputSourceTest, LosingFocusCancelsPointersAndReleasesKeys) {
     Feed({Finger(SDL_FINGERDOWN, 1, 5, 0.5f, 0.5f), Key(SDL_KEYDOWN, SDLK_DOWN)});
     SDL_Event focus{};
