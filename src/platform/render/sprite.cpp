@@ -2,9 +2,11 @@
 
 #include "platform/data/assets.hpp"
 #include "platform/data/load_error.hpp"
+#include "platform/render/svg_syntax.hpp"
 
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -39,13 +41,24 @@ std::optional<std::string> Attribute(const std::string& tag, const std::string& 
     return std::nullopt;
 }
 
-// A length in pixels ("256", "256px"); nothing for percentages and other units.
-std::optional<float> PixelLength(const std::optional<std::string>& text) {
+// The longest side a picture may declare, in pixels; anything larger is a damaged file.
+constexpr float kMaxPictureSide = 16384;
+
+bool IsUsableSide(float pixels) { return std::isfinite(pixels) && pixels > 0 && pixels <= kMaxPictureSide; }
+
+// A length in pixels ("256", "256px"). Nothing when the attribute is absent or in another unit
+// (percentages), which leaves the size to the viewBox; a number that is no usable size sets `bad`.
+std::optional<float> PixelLength(const std::optional<std::string>& text, bool& bad) {
     if (!text) return std::nullopt;
     char* end = nullptr;
     float value = std::strtof(text->c_str(), &end);
+    if (end == text->c_str()) return std::nullopt;
+    if (!IsUsableSide(value)) {
+        bad = true;
+        return std::nullopt;
+    }
     std::string unit(end);
-    if (end == text->c_str() || value <= 0 || !(unit.empty() || unit == "px")) return std::nullopt;
+    if (!(unit.empty() || unit == "px")) return std::nullopt;
     return value;
 }
 
@@ -55,8 +68,10 @@ std::optional<Vec2> SvgSize(const std::string& bytes) {
     std::size_t close = bytes.find('>', open);
     if (close == std::string::npos) return std::nullopt;
     std::string tag = bytes.substr(open, close - open);
-    std::optional<float> w = PixelLength(Attribute(tag, "width"));
-    std::optional<float> h = PixelLength(Attribute(tag, "height"));
+    bool bad = false;
+    std::optional<float> w = PixelLength(Attribute(tag, "width"), bad);
+    std::optional<float> h = PixelLength(Attribute(tag, "height"), bad);
+    if (bad) return std::nullopt;
     if (w && h) return Vec2{*w, *h};
     if (auto box = Attribute(tag, "viewBox")) {
         std::string numbers = *box;
@@ -64,7 +79,7 @@ std::optional<Vec2> SvgSize(const std::string& bytes) {
             if (c == ',') c = ' ';
         std::istringstream in(numbers);
         float x = 0, y = 0, bw = 0, bh = 0;
-        if (in >> x >> y >> bw >> bh && bw > 0 && bh > 0) return Vec2{bw, bh};
+        if (in >> x >> y >> bw >> bh && IsUsableSide(bw) && IsUsableSide(bh)) return Vec2{bw, bh};
     }
     return std::nullopt;
 }
@@ -81,15 +96,20 @@ std::string ReadFile(const std::filesystem::path& file, const std::string& asset
 
 std::shared_ptr<Sprite> Sprite::FromBytes(std::string bytes, std::string assetPath) {
     std::shared_ptr<Sprite> sprite(new Sprite());
+    std::optional<Vec2> size;
     if (IsPng(bytes)) {
         sprite->kind = Format::Png;
-        sprite->size = {static_cast<float>(BigEndian32(bytes, 16)), static_cast<float>(BigEndian32(bytes, 20))};
-    } else if (auto size = SvgSize(bytes)) {
+        size = Vec2{static_cast<float>(BigEndian32(bytes, 16)), static_cast<float>(BigEndian32(bytes, 20))};
+        if (!IsUsableSide(size->x) || !IsUsableSide(size->y)) size.reset();
+    } else if (IsWellFormedSvg(bytes)) {
         sprite->kind = Format::Svg;
-        sprite->size = *size;
-    } else {
-        throw LoadError(assetPath, "/", "expected a PNG picture or an SVG picture with a width and height or a viewBox");
+        size = SvgSize(bytes);
     }
+    if (!size)
+        throw LoadError(assetPath, "/",
+                        "expected a PNG picture or a well-formed SVG picture with a width and height or a viewBox, "
+                        "1 to " + std::to_string(static_cast<int>(kMaxPictureSide)) + " pixels a side");
+    sprite->size = *size;
     sprite->bytes = std::move(bytes);
     sprite->assetPath = std::move(assetPath);
     sprite->id = nextSpriteId++;
