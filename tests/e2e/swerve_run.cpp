@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,7 @@ std::string FloatText(float value) {
 struct Launch {
     std::vector<std::string> environment;  // added to the test's own
     bool unprivileged = false;
+    std::optional<std::uint64_t> maxFileBytes = std::nullopt;  // no file may grow beyond this
 };
 
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
@@ -89,6 +91,22 @@ pid_t StartAs(const passwd& user, const std::string& binary, std::vector<char*>&
     return -1;
 }
 
+// Forks and runs the binary, which may write no file larger than `maxFileBytes`: writes past it fail
+// with EFBIG, the signal ignored. Between fork and exec only async-signal-safe calls are made.
+pid_t StartLimited(const std::string& binary, std::vector<char*>& argv, std::vector<char*>& envp,
+                   const std::string& out, const std::string& err, std::uint64_t maxFileBytes) {
+    const rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0 ||
+        signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
+        _exit(127);
+    execve(binary.c_str(), argv.data(), envp.data());
+    _exit(127);
+}
+
 pid_t Start(const std::vector<std::string>& args, const fs::path& folder, const Launch& launch = {}) {
     std::string binary = SWERVE_BINARY;
     if (binary.empty()) throw std::runtime_error("the swerve binary is not part of this build");
@@ -106,6 +124,12 @@ pid_t Start(const std::vector<std::string>& args, const fs::path& folder, const 
         // The run writes its log and trace here.
         fs::permissions(folder, fs::perms::all);
         pid_t pid = StartAs(*nobody, binary, argv, envp, out, err);
+        if (pid < 0) throw std::runtime_error("cannot fork");
+        return pid;
+    }
+
+    if (launch.maxFileBytes) {
+        pid_t pid = StartLimited(binary, argv, envp, out, err, *launch.maxFileBytes);
         if (pid < 0) throw std::runtime_error("cannot fork");
         return pid;
     }
@@ -254,8 +278,11 @@ bool RunResult::LogContains(const std::string& fragment) const {
                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
-RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder) {
-    return Finish(Start(args, folder.Path()), folder, folder.Path() / "data");
+RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder,
+                      std::optional<std::uint64_t> maxFileBytes) {
+    Launch launch;
+    launch.maxFileBytes = maxFileBytes;
+    return Finish(Start(args, folder.Path(), launch), folder, folder.Path() / "data");
 }
 
 pid_t StartSwerve(const SwerveRun& run, const TempFolder& folder) {

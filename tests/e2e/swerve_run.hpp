@@ -62,8 +62,11 @@ RunResult RunSwerve(const SwerveRun& run, const TempFolder& folder);
 // assets: kept in the build folder under a key of all three, and read back from there. For runs that
 // several tests read (each test runs in a process of its own); the result's folder must not be changed.
 RunResult SharedRun(const SwerveRun& run);
-// Runs the binary with exactly these arguments (nothing added), stdout and stderr captured.
-RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder);
+// Runs the binary with exactly these arguments (nothing added), stdout and stderr captured. With
+// `maxFileBytes` no file the run writes may grow beyond that size: a write past it fails as on a full
+// disk (EFBIG, the signal ignored), without a file system of that size.
+RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder,
+                      std::optional<std::uint64_t> maxFileBytes = std::nullopt);
 // Starts the run and returns at once; WaitForSwerve collects it.
 pid_t StartSwerve(const SwerveRun& run, const TempFolder& folder);
 RunResult WaitForSwerve(pid_t pid, const SwerveRun& run, const TempFolder& folder);
