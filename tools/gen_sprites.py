@@ -1226,6 +1226,61 @@ def white():
     return s
 
 
+# ---------------------------------------------------------------- advertisements of the local ad network
+def embed(dst, src, x, y, scale, prefix):
+    """Draws `src` inside `dst` at (x, y), scaled; its gradient ids are renamed so both sets can live in
+    one file."""
+    sx = scale * src.w / (src.view[2] - src.view[0])
+    for d in src.defs:
+        dst.defs.append(d.replace('id="g', 'id="%s' % prefix))
+    dst.open_group(transform="translate(%s %s) scale(%s)" % (num(x), num(y), num(sx)))
+    for b in src.body:
+        dst.add(b.replace("url(#g", "url(#%s" % prefix))
+    dst.close_group()
+
+
+def ad_rays(s, cx, cy, n, length, colour, alpha):
+    for i in range(n):
+        a0 = 2 * math.pi * i / n
+        a1 = a0 + math.pi / n
+        pts = [(cx, cy), (cx + length * math.cos(a0), cy + length * math.sin(a0)),
+               (cx + length * math.cos(a1), cy + length * math.sin(a1))]
+        s.path(poly_d(pts), fill=colour, fill_opacity=alpha)
+
+
+def ad_poster(skin, colours, prefix):
+    """A full-screen advertisement for one of the game's skins: the skin large on a bright burst."""
+    w, h = 900, 1400
+    s = Svg(w, h)
+    bg = s.linear([(0, colours[0], 1), (1, colours[1], 1)])
+    s.rect(0, 0, w, h, fill=bg)  # square corners: the rays reach the edges and nothing clips them
+    ad_rays(s, w / 2, h * 0.42, 18, h, "#FFFFFF", 0.16)
+    s.circle(w / 2, h * 0.42, w * 0.36, fill="#FFFFFF", fill_opacity=0.3)
+    size = w * 0.62
+    embed(s, skin, (w - size) / 2, h * 0.42 - size / 2, size / skin.w, prefix)
+    # three stars under the skin, the game's reward look
+    for i, dx in enumerate((-170, 0, 170)):
+        r = 70 if i == 1 else 54
+        cy = h * 0.8 - (20 if i == 1 else 0)
+        s.path(poly_d(star_points(w / 2 + dx, cy, r + 10, (r + 10) * 0.45, 5)), fill=INK)
+        s.path(poly_d(star_points(w / 2 + dx, cy, r, r * 0.45, 5)), fill=TIER_PERFECT[0])
+    return s
+
+
+def ad_banner():
+    """The banner: a strip with both skins flying across it."""
+    w, h = 640, 100
+    s = Svg(w, h)
+    bg = s.linear([(0, TIER_AWESOME[1], 1), (1, SECONDARY, 1)], 0, 0, 1, 0)
+    s.add('<rect %s/>' % attrs(x=0.0, y=0.0, width=float(w), height=float(h), rx=float(14), fill=bg))
+    for i in range(7):
+        x = 120 + i * 74
+        s.circle(x, 50 + (12 if i % 2 else -12), 9, fill="#FFFFFF", fill_opacity=0.5)
+    embed(s, diz(-8), 8, 2, 96 / DIZ, "a")
+    embed(s, pixel_svg(pixel_grid(PIX_WING_UP)), w - 100, 8, 84 / 256.0, "b")
+    return s
+
+
 # ---------------------------------------------------------------- main
 def all_sprites():
     out = {
@@ -1289,6 +1344,9 @@ def all_sprites():
         "logo": logo(),
         "app_icon": app_icon(),
         "white": white(),
+        "ad_diz": ad_poster(diz(58), TIER_AWESOME, "a"),
+        "ad_pixel": ad_poster(pixel_svg(pixel_grid(PIX_WING_DOWN)), TIER_SPLENDID, "a"),
+        "ad_banner": ad_banner(),
     }
     return out
 

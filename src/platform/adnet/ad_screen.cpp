@@ -1,0 +1,145 @@
+#include "platform/adnet/ad_screen.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/handler_binding.hpp"
+#include "platform/data/registered_type.hpp"
+#include "platform/services/overlay_button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Above the game's canvases and the game-services screens.
+constexpr int kScreenSortingOrder = 31000;
+constexpr Color kBackdrop{0.07f, 0.09f, 0.14f, 1};
+constexpr Color kCloseFill{0.24f, 0.55f, 0.86f, 1};
+constexpr Color kMark{1.0f, 0.86f, 0.30f, 1};
+constexpr Color kLight{1, 1, 1, 1};
+
+GameObject& Widget(World& world, GameObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                   Vec2 size) {
+    GameObject& o = world.CreateObject(std::move(name));
+    o.transform.SetParent(&parent.transform, false);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return o;
+}
+
+Text& Label(GameObject& object, const std::string& text, float fontSize, Color color) {
+    auto& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.alignment = TextAnchor::MiddleCenter;
+    label.outline = true;
+    label.outlineColor = {0, 0, 0, 0.6f};
+    return label;
+}
+
+const HandlerInfo kPressButton{"Click", HandlerArgKind::None, [](Component& c, const HandlerArg&) {
+                                   static_cast<OverlayButton&>(c).Click();
+                               }};
+
+std::string CountdownText(double left) {
+    return "Reward in " + std::to_string(static_cast<int>(std::ceil(left - 1e-6))) + " s";
+}
+
+}  // namespace
+
+AdScreen::~AdScreen() {
+    // The world may be going away with its objects; nothing is destroyed here.
+    root.reset();
+}
+
+void AdScreen::Show(Content shown) {
+    if (IsShown()) return;
+    content = std::move(shown);
+    shownAt = world.time.unscaledTime;
+    Build();
+    Tick();
+}
+
+void AdScreen::Build() {
+    GameObject& object = world.CreateObject(kRootName);
+    world.DontDestroyOnLoad(object);
+    auto& canvas = object.AddComponent<Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.matchWidthOrHeight = 0;
+    canvas.sortingOrder = kScreenSortingOrder;
+    GameObject& screen = Widget(world, object, "Screen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto& panel = screen.AddComponent<Panel>();
+    panel.color = kBackdrop;
+    panel.claimsInput = true;
+    GameObject& picture = Widget(world, screen, "Picture", {0, 0}, {1, 1}, {0, 0}, {-80, -360});
+    auto& image = picture.AddComponent<Image>();
+    image.sprite = content.picture;
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    if (!content.picture) image.color = kCloseFill;
+    if (content.test) Label(Widget(world, screen, "TestAd", {0.5f, 1}, {0.5f, 1}, {0, -110}, {700, 110}), "Test Ad", 64, kMark);
+    if (content.rewardAfter)
+        countdown = &Label(Widget(world, screen, "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 140}, {900, 110}), "", 60, kLight);
+
+    GameObject& close = Widget(world, screen, "Close", {1, 1}, {1, 1}, {-110, -110}, {150, 150});
+    auto& closeImage = close.AddComponent<Image>();
+    closeImage.sprite = content.closePicture;
+    if (!content.closePicture) {
+        closeImage.color = kCloseFill;
+        Label(Widget(world, close, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 70, kLight);
+    }
+    auto& button = close.AddComponent<OverlayButton>();
+    button.action = [this] { PressClose(); };
+    HandlerBinding back;
+    back.target = &button;
+    back.handler = kPressButton.name;
+    back.info = &kPressButton;
+    panel.onBack.push_back(std::move(back));
+    close.SetActive(false);
+    closeButton = &close;
+    root = &object;
+}
+
+double AdScreen::Elapsed() const { return world.time.unscaledTime - shownAt; }
+
+void AdScreen::Tick() {
+    if (!IsShown()) return;
+    const double elapsed = Elapsed() + kTimeTolerance;
+    if (content.rewardAfter && elapsed >= *content.rewardAfter) {
+        Finish(true);
+        return;
+    }
+    if (countdown) countdown->text = CountdownText(*content.rewardAfter - Elapsed());
+    if (GameObject* close = closeButton.get(); close && !close->activeSelf() && elapsed >= content.closeAfter)
+        close->SetActive(true);
+}
+
+// "Back" reaches the button before it is on screen too; only a close button that is there closes.
+void AdScreen::PressClose() {
+    if (GameObject* close = closeButton.get(); close && close->activeSelf()) Finish(false);
+}
+
+void AdScreen::Finish(bool reward) {
+    if (GameObject* object = root.get(); object && !object->IsDestroyed()) world.Destroy(*object);
+    root.reset();
+    closeButton.reset();
+    countdown.reset();
+    // The handlers may show another screen.
+    Content ended = std::move(content);
+    content = {};
+    if (reward && ended.rewarded) ended.rewarded();
+    if (ended.closed) ended.closed();
+}
+
+}  // namespace platform

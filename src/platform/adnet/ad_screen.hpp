@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/core/ref.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class GameObject;
+class Sprite;
+class Text;
+class World;
+
+// The full-screen advertisement over the game: a picture on a dark screen, "Test Ad" in test mode, and a
+// close button. An interstitial's close button appears after a delay; a rewarded video counts down the
+// seconds to its reward, can be closed before the end without it, and closes by itself at the end.
+// While shown it is modal: it takes the frame's pointer and keys, so nothing under it reacts, and "Back"
+// presses its close button once that is there. One screen at a time; it survives scene loads.
+class AdScreen {
+public:
+    static constexpr const char* kRootName = "AdNetworkScreen";
+
+    struct Content {
+        std::shared_ptr<Sprite> picture;
+        std::shared_ptr<Sprite> closePicture;
+        bool test = false;
+        double closeAfter = 0;               // seconds until the close button appears
+        std::optional<double> rewardAfter;   // a rewarded video's length
+        std::function<void()> rewarded;      // at the end of a rewarded video, before it closes
+        std::function<void()> closed;        // whenever the screen goes, after it has gone
+    };
+
+    explicit AdScreen(World& world) : world(world) {}
+    ~AdScreen();
+    AdScreen(const AdScreen&) = delete;
+    AdScreen& operator=(const AdScreen&) = delete;
+
+    void Show(Content content);
+    // Shows the close button and the countdown as unscaled time passes; ends a rewarded video.
+    void Tick();
+    bool IsShown() const { return static_cast<bool>(root); }
+
+private:
+    void Build();
+    void PressClose();
+    void Finish(bool reward);
+    double Elapsed() const;
+
+    World& world;
+    Content content;
+    double shownAt = 0;
+    Ref<GameObject> root;
+    Ref<GameObject> closeButton;
+    Ref<Text> countdown;
+};
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/adnet/local_banner.hpp"
+
+#include "platform/adnet/local_ad_network.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+
+namespace platform {
+
+namespace {
+
+// Over the game's canvases, under the full-screen advertisements and the game-services screens.
+constexpr int kBannerSortingOrder = 29000;
+// Banners are sized in density-independent pixels; a phone's width is about 360 of them.
+constexpr float kScreenWidthDp = 360;
+
+Vec2 Anchor(AdPosition position) {
+    switch (position) {
+        case AdPosition::Top: return {0.5f, 1};
+        case AdPosition::Bottom: return {0.5f, 0};
+        case AdPosition::TopLeft: return {0, 1};
+        case AdPosition::TopRight: return {1, 1};
+        case AdPosition::BottomLeft: return {0, 0};
+        case AdPosition::BottomRight: return {1, 0};
+    }
+    return {0, 0};
+}
+
+}  // namespace
+
+LocalBanner::LocalBanner(LocalAdNetwork& network, std::string adUnit, AdSize size, AdPosition position)
+    : network(network), adUnit(std::move(adUnit)), size(size), position(position) {
+    load->onLoaded = [this] { Appear(); };
+}
+
+void LocalBanner::LoadAd(const AdRequest& request) {
+    if (destroyed) return;
+    network.StartLoad(load, "banner", adUnit, request);
+}
+
+void LocalBanner::Appear() {
+    if (destroyed || view) return;
+    World& world = network.GetWorld();
+    GameObject& root = world.CreateObject(kRootName);
+    world.DontDestroyOnLoad(root);
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.referenceResolution = {kScreenWidthDp, 640};
+    canvas.matchWidthOrHeight = 0;
+    canvas.sortingOrder = kBannerSortingOrder;
+    GameObject& banner = world.CreateObject("Banner");
+    banner.transform.SetParent(&root.transform, false);
+    auto& rt = banner.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = Anchor(position);
+    rt.sizeDelta = {static_cast<float>(size.width), static_cast<float>(size.height)};
+    auto& image = banner.AddComponent<Image>();
+    image.sprite = network.Picture(network.Settings().bannerPicture);
+    if (!image.sprite) image.color = {0.24f, 0.55f, 0.86f, 1};
+    image.raycastTarget = false;
+    if (load->test) {
+        GameObject& mark = world.CreateObject("TestAd");
+        mark.transform.SetParent(&banner.transform, false);
+        auto& markRect = mark.AddComponent<RectTransform>();
+        markRect.anchorMin = markRect.anchorMax = markRect.pivot = {0.5f, 1};
+        markRect.anchoredPosition = {0, -2};
+        markRect.sizeDelta = {90, 18};
+        auto& label = mark.AddComponent<Text>();
+        label.text = "Test Ad";
+        label.fontSize = 14;
+        label.color = {1.0f, 0.86f, 0.30f, 1};
+        label.alignment = TextAnchor::MiddleCenter;
+        label.outline = true;
+        label.outlineColor = {0, 0, 0, 0.6f};
+        label.outlineWidth = 1;
+        label.raycastTarget = false;
+    }
+    view = &root;
+}
+
+void LocalBanner::Destroy() {
+    destroyed = true;
+    load->stage = AdLoad::Stage::Idle;
+    ++load->ticket;  // a load still running never shows it
+    if (GameObject* root = view.get(); root && !root->IsDestroyed()) network.GetWorld().Destroy(*root);
+    view.reset();
+}
+
+}  // namespace platform
