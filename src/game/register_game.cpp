@@ -1,5 +1,6 @@
 #include "game/register_game.hpp"
 
+#include "ads/register_ads.hpp"
 #include "audio/register_audio.hpp"
 #include "flow/register_flow.hpp"
 #include "gameplay/register_gameplay.hpp"
@@ -18,6 +19,7 @@ void RegisterGame(platform::Registry& registry) {
     RegisterPersistence(registry);
     RegisterMenus(registry);
     RegisterNet(registry);
+    RegisterAds(registry);
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #include "gameplay/player.hpp"
 
+#include "ads/ad_mob_manager.hpp"
+
 #include "audio/audio_manager.hpp"
 #include "flow/game_manager.hpp"
-#include "gameplay/run_links.hpp"
 #include "gameplay/score.hpp"
 #include "persistence/play_games_script.hpp"
 #include "persistence/save_manager.hpp"
@@ -193,8 +194,7 @@ platform::Routine Player::GameOverSequence() {
     SlideStep(world().time.deltaTime);
     if (fadeOut) fadeOut->gameObject().SetActive(true);
     co_await platform::WaitSeconds{kRestartDelaySeconds};
-    RunLinks* links = RunLinks::Of(world());
-    if (links && links->showInterstitial) links->showInterstitial();
+    if (AdMobManager::instance) AdMobManager::instance->ShowInterstitial();
     OnGameOverFinished();
 }
 

@@ -1,5 +1,6 @@
 #include "menus/ui.hpp"
 
+#include "ads/ad_mob_manager.hpp"
 #include "audio/audio_manager.hpp"
 #include "flow/game_manager.hpp"
 #include "menus/translation.hpp"
@@ -83,6 +84,7 @@ void UI::Describe(platform::TypeBuilder<UI>& t) {
         .Handler("Logout", &UI::Logout)
         .Handler("ShowLeaderboardsUI", &UI::ShowLeaderboardsUI)
         .Handler("ShowAchievementsUI", &UI::ShowAchievementsUI)
+        .Handler("ShowReward", &UI::ShowReward)
         .Handler("Retry", &UI::Retry)
         .Handler("QuitGame", &UI::QuitGame);
 }
@@ -118,8 +120,7 @@ void UI::RefreshMenu() {
     RefreshLabels();
     SaveManager* saves = SaveManager::instance.get();
     SetText(score, std::to_string(saves ? saves->State.Highscore : 0));
-    // A video may be watched exactly while the record holds no extra life.
-    if (rewardButton) rewardButton->interactable = saves && saves->State.extraLife == 0;
+    if (rewardButton) rewardButton->interactable = AdMobManager::instance && AdMobManager::instance->CanWatchRewardVideo();
     RefreshSignIn();
     RefreshOrientation();
 }
@@ -253,6 +254,10 @@ void UI::Retry() {
     if (checker && !checker->connectionState) return;
     if (warningPanel) warningPanel->Hide();
     world().time.timeScale = 1;
+}
+
+void UI::ShowReward() {
+    if (AdMobManager::instance) AdMobManager::instance->DiplayRewardVideo();
 }
 
 void UI::QuitGame() { world().GetOrAddService<platform::Device>().Quit(); }

@@ -57,6 +57,7 @@ public:
     void Logout();
     void ShowLeaderboardsUI();
     void ShowAchievementsUI();
+    void ShowReward();
     void Retry();
     void QuitGame();
 

@@ -223,14 +223,22 @@ TEST(StageRunRestart, PlayAgainStartsAFreshRunAndTheMenuButtonReturnsToTheMenu) 
         }
         return game.world().Find("Canvas/RestartDisplay") != nullptr;
     };
+    // The interstitial of the game over lies over the restart display until its close button is pressed.
+    auto closeAd = [&] {
+        if (!game.world().Find("AdNetworkScreen")) return;
+        game.StepSeconds(1.1f);
+        bot.Press("AdNetworkScreen/Screen/Close");
+    };
     ASSERT_TRUE(loseRun()) << "the first run did not end";
     bot.BeforeFrame();
     game.Step();
+    closeAd();
     bot.Press("Canvas/RestartDisplay/Replay");
     for (int i = 0; i < FramesOf(2) && game::Player::Find(game.world())->isDead; ++i) game.Step();
     ASSERT_TRUE(loseRun()) << "the second run did not end";
     bot.BeforeFrame();
     game.Step();
+    closeAd();
     bot.Press("Canvas/RestartDisplay/Menu");
     ASSERT_TRUE(game.StepUntilScene(0, FramesOf(2)));
     const int frames = static_cast<int>(game.world().time.frameCount) + FramesOf(1);

@@ -2,7 +2,6 @@
 
 #include "audio/audio_manager.hpp"
 #include "flow/fader.hpp"
-#include "gameplay/run_links.hpp"
 #include "menus/skins_manager.hpp"
 #include "menus/translation.hpp"
 #include "platform/core/log.hpp"

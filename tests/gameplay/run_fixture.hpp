@@ -3,11 +3,11 @@
 // A small world for the run's components, built in code: a registry with the platform's and the game's
 // types, input, a memory-only preference store, a main camera and helpers to make the character and
 // pictures. Frames are 1/60 s and the seed is fixed.
+#include "ads/ad_mob_manager.hpp"
 #include "audio/audio_manager.hpp"
 #include "gameplay/countdown.hpp"
 #include "gameplay/player.hpp"
 #include "gameplay/score.hpp"
-#include "gameplay/run_links.hpp"
 #include "persistence/play_games_script.hpp"
 #include "persistence/save_manager.hpp"
 #include "gameplay/stay_inside.hpp"
@@ -25,6 +25,7 @@
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
+#include "support/recording_interstitial.hpp"
 #include "support/recording_services.hpp"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,8 @@ private:
     std::string name;
 };
 
-// The saved record and the gateway as the essentials hold them, on a RecordingServices platform, and the
-// calls the run makes, in order. Without a record there is no save manager at all.
+// The saved record and the gateway as the essentials hold them, on a RecordingServices platform, the ad
+// manager with a loaded interstitial, and the calls the run makes, in order. Without a record there is no save manager at all.
 struct RecordingLinks {
     std::optional<int> highscore;
     std::optional<int> extraLife;
@@ -80,7 +81,11 @@ struct RecordingLinks {
         gateway.cloudSaveName = "record";
         // Reachable before its start step, as when the essentials started in an earlier frame.
         PlayGamesScript::Instance = &gateway;
-        world.AddService<RunLinks>(world).showInterstitial = [this] { calls.push_back("interstitial"); };
+        // An ad manager that has started: its interstitial is loaded and writes its showing down.
+        auto& ads = world.CreateObject("AdMobManager").AddComponent<AdMobManager>();
+        ads.enabled = false;
+        ads.interstitialAd = std::make_shared<testsupport::RecordingInterstitial>(calls);
+        AdMobManager::instance = &ads;
     }
 };
 
