@@ -21,6 +21,13 @@ namespace {
 std::array<Vec2, 4> Corners(const UvRect& uv) {
     return {Vec2{uv.u0, uv.v0}, Vec2{uv.u1, uv.v0}, Vec2{uv.u1, uv.v1}, Vec2{uv.u0, uv.v1}};
 }
+
+// Straight alpha blending leaves the screen as it was under a quad whose corners are all fully
+// transparent: such a quad (a shade faded out, a picture tinted invisible) would cost its whole area
+// in fill and draw nothing.
+bool Invisible(const std::array<Color, 4>& colors) {
+    return std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a <= 0; });
+}
 }  // namespace
 
 Renderer::Renderer(World& world, RenderBackend& backend) : world(world), backend(backend) {
@@ -133,6 +140,7 @@ void Renderer::WorldPass() {
         batch.Clear();
         renderable->CollectWorld(batch);
         for (const WorldQuad& quad : batch.Quads()) {
+            if (Invisible(quad.colors)) continue;
             TextureRegion region;
             // A frame that is not rasterised needs no picture: its sprites are not rasterised either.
             if (quad.sprite && frameRasterised) {
@@ -171,6 +179,7 @@ void Renderer::DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list)
 }
 
 void Renderer::QueueScreenQuad(const DrawQuad& quad) {
+    if (Invisible(quad.colors)) return;
     TextureRegion region;
     Vec2 drawn{std::abs(quad.size.x * quad.scale.x), std::abs(quad.size.y * quad.scale.y)};
     if (auto* sprite = std::get_if<std::shared_ptr<const Sprite>>(&quad.texture)) {

@@ -238,5 +238,24 @@ TEST_F(RendererTest, AnUndrawnFrameRunsEveryPassButDrawsNothingUntilItsPixelsAre
     renderer.RemoveScreenSource(ui);
 }
 
+// A quad whose every corner is fully transparent draws nothing and so is not sent (a faded-out
+// full-screen shade would otherwise cost a screen of fill each frame); one visible corner is enough
+// to keep a quad.
+TEST_F(RendererTest, FullyTransparentQuadsAreNotSent) {
+    SpriteRenderer& invisible = AddSprite("invisible", {0, 0, 0});
+    invisible.color = {1, 1, 1, 0};
+    SpriteRenderer& shown = AddSprite("shown", {1, 0, 0});
+    QuadSource ui;
+    DrawQuad fading = Solid({0, 0}, {540, 960}, 0, {0, 0, 0, 0});
+    fading.colors[DrawQuad::BottomLeft].a = 0.1f;
+    ui.quads = {Solid({0, 0}, {540, 960}, 0, {0, 0, 0, 0}), fading};
+    renderer.AddScreenSource(ui);
+    world.Frame(0.02f);
+    EXPECT_EQ(DrawnTextures(), (std::vector<TextureId>{Id(shown), kNoTexture}));
+    EXPECT_EQ(backend.spriteRequests.size(), 1u);
+    EXPECT_EQ(renderer.LastFrameStats().quads, 2);
+    renderer.RemoveScreenSource(ui);
+}
+
 }  // namespace
 }  // namespace platform
