@@ -7,15 +7,17 @@ Python 3 standard library only; /usr/bin/time (package "time") gives the peak fi
   tools/memory_loop.py script MINUTES > loop.json
       only write the input script of MINUTES of looping play
 
-  tools/memory_loop.py headless BINARY MINUTES [--renderer KIND] [--checkpoint M ...]
+  tools/memory_loop.py headless BINARY MINUTES [--renderer KIND] [--checkpoint M ...] [-- GAME ARGS]
       runs BINARY headless at a fixed 1/60 s frame time once per checkpoint (default 5 and MINUTES),
       each time from a fresh data folder with the same seed and script, so that every run repeats the
       one before it up to its own length: the peak of a shorter run is the peak up to that minute of
       play. Prints the peak resident memory and the wall and CPU time of each run.
 
-  tools/memory_loop.py window BINARY MINUTES [--renderer KIND] [--every SECONDS]
+  tools/memory_loop.py window BINARY MINUTES [--renderer KIND] [--every SECONDS] [-- GAME ARGS]
       runs BINARY in a window (a display is needed; Xvfb serves) for MINUTES of real time and prints
       the resident memory every SECONDS (default 30), then the peak and the CPU time used.
+
+Arguments after "--" go to the game as they are (--assets DIR, for instance).
 
 The character is never steered, so each run ends within the time the script leaves it before it
 presses "Menu" on the restart display; the log is checked for presses that could not be made.
@@ -31,6 +33,7 @@ import time
 MENU_WAIT = 2.0    # seconds in the menu before "Play" is pressed
 STAGE_WAIT = 50.0  # seconds from "Play" to the press on the restart display's "Menu"
 FADE = 1.0         # the fade out and the new scene's first frames
+WARNING_WAIT = 0.5  # from "Play" to the press on the sign-in warning's "Play without"
 
 
 def loop_script(minutes):
@@ -38,7 +41,10 @@ def loop_script(minutes):
     t = MENU_WAIT
     end = minutes * 60.0
     while t < end:
-        events.append({"time": round(t, 3), "press": "#Canvas/Play"})
+        events.append({"time": round(t, 3), "press": "#Canvas/Game/Play"})
+        if not events[:-1]:
+            # Signed out, the menu's first "Play" asks whether to play without the cloud.
+            events.append({"time": round(t + WARNING_WAIT, 3), "press": "#Canvas/Warning/Box/PlayWithout"})
         events.append({"time": round(t + STAGE_WAIT, 3), "press": "#Canvas/RestartDisplay/Menu"})
         t += STAGE_WAIT + FADE + MENU_WAIT
     return {"events": events}
@@ -94,7 +100,7 @@ def timed_run(command, folder):
     return status, int(fields.get("Maximum resident set size (kbytes)", 0)), seconds, cpu
 
 
-def headless(binary, minutes, args):
+def headless(binary, minutes, args, extra):
     renderer = option(args, "--renderer", None)
     checkpoints = options_list(args, "--checkpoint") or [5.0, minutes]
     with tempfile.TemporaryDirectory(prefix="swerve_loop_") as folder:
@@ -106,6 +112,7 @@ def headless(binary, minutes, args):
                        str(int(round(m * 3600))), "--data-dir", data, "--script", script, "--log", log]
             if renderer:
                 command += ["--renderer", renderer]
+            command += extra
             status, peak, wall, cpu = timed_run(command, folder)
             print("%5.1f min of play: exit %d, peak %.1f MB, wall %.1f s, CPU %.1f s"
                   % (m, status, peak / 1024.0, wall, cpu))
@@ -120,7 +127,7 @@ def resident_kb(pid):
     return 0
 
 
-def window(binary, minutes, args):
+def window(binary, minutes, args, extra):
     renderer = option(args, "--renderer", None)
     every = float(option(args, "--every", "30"))
     with tempfile.TemporaryDirectory(prefix="swerve_loop_") as folder:
@@ -130,6 +137,7 @@ def window(binary, minutes, args):
                    "--log", log]
         if renderer:
             command += ["--renderer", renderer]
+        command += extra
         report = os.path.join(folder, "time.txt")
         process = subprocess.Popen(["/usr/bin/time", "-v", "-o", report] + command,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -157,12 +165,16 @@ def window(binary, minutes, args):
 
 def main():
     args = sys.argv[1:]
+    extra = []
+    if "--" in args:
+        extra = args[args.index("--") + 1:]
+        args = args[:args.index("--")]
     if len(args) >= 2 and args[0] == "script":
         json.dump(loop_script(float(args[1])), sys.stdout)
         print()
     elif len(args) >= 3 and args[0] in ("headless", "window"):
         mode, binary, minutes = args[0], args[1], float(args[2])
-        (headless if mode == "headless" else window)(binary, minutes, args[3:])
+        (headless if mode == "headless" else window)(binary, minutes, args[3:], extra)
     else:
         sys.exit(__doc__)
 
