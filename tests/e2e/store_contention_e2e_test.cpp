@@ -1,10 +1,11 @@
-// The real binary against a preference store that is sound but cannot be written: a read-only file or
-// folder, a lock held by another process, a full disk at start. The player's stored values are used, the game
-// runs, one warning says that changes will not be kept, and nothing on disk is renamed. Also two games
-// starting together on a fresh data folder, with the second held at the schema step until the first has
-// made the store.
+// The real binary against a preference store and a game-services file that are sound but cannot be
+// written: a read-only file or folder, a lock held by another process, a full disk at start. The player's
+// stored values are used, the game runs, one warning for each file says that changes will not be kept,
+// and nothing on disk is renamed. Also two games starting together on a fresh data folder, with the second
+// held at the schema step of each file until the first has made them.
 #include "e2e/swerve_run.hpp"
 #include "platform/core/test_pause.hpp"
+#include "platform/services/services_database.hpp"
 #include "platform/store/preference_store.hpp"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,22 @@ using e2e::RunResult;
 using e2e::SwerveRun;
 using e2e::TempFolder;
 using platform::PreferenceStore;
+using platform::ServicesDatabase;
 
 constexpr const char* kNotKept = "changes will not be kept";
+constexpr const char* kSignedIn = "GameServices: signed in as Player";
+constexpr const char* kBoard = "test_board";
+
+// The two files a run keeps in its data folder, each with a table a holder of its lock reads.
+struct DataFile {
+    const char* name;
+    const char* warningPrefix;
+    const char* table;
+};
+const DataFile kDataFiles[] = {
+    {PreferenceStore::kFileName, "warning: PreferenceStore:", "preferences"},
+    {ServicesDatabase::kFileName, "warning: GameServices:", "account"},
+};
 
 SwerveRun ShortRun() {
     SwerveRun run;
@@ -42,11 +57,11 @@ SwerveRun ShortRun() {
     return run;
 }
 
-// The store's warnings; other files in the data folder (the game services') speak for themselves.
-std::vector<std::string> Warnings(const RunResult& result) {
+// The warnings about one file of the data folder (the preference store's unless told).
+std::vector<std::string> Warnings(const RunResult& result, const DataFile& file = kDataFiles[0]) {
     std::vector<std::string> lines;
     for (const auto& line : result.logLines)
-        if (line.starts_with("warning: PreferenceStore:")) lines.push_back(line);
+        if (line.starts_with(file.warningPrefix)) lines.push_back(line);
     return lines;
 }
 
@@ -84,6 +99,12 @@ void StoreChangedPreferences(const fs::path& dataDir) {
     ASSERT_EQ(store.GetInt("FIRSTTIMEOPENING", 1), 0);
     store.SetInt("musicOn", 0);
     store.SetString("orientation", "RightToLeft");
+    // And a player who has signed in on this device and holds a score, which a fresh file would not.
+    store.SetInt("login", 1);
+    ServicesDatabase services(dataDir / ServicesDatabase::kFileName);
+    ASSERT_TRUE(services.IsPersistent());
+    ASSERT_TRUE(services.SetAccountRemembered(true));
+    ASSERT_TRUE(services.ReportScore(kBoard, "Player", 4321));
 }
 
 void ExpectChangedPreferencesOnDisk(const fs::path& dataDir) {
@@ -93,16 +114,22 @@ void ExpectChangedPreferencesOnDisk(const fs::path& dataDir) {
     EXPECT_EQ(store.GetInt("musicOn", -1), 0);
     EXPECT_EQ(store.GetInt("sfxOn", -1), 1);
     EXPECT_EQ(store.GetString("orientation"), "RightToLeft");
+    ServicesDatabase services(dataDir / ServicesDatabase::kFileName);
+    EXPECT_TRUE(services.IsPersistent());
+    EXPECT_TRUE(services.AccountRemembered());
+    const std::vector<ServicesDatabase::Score> scores = services.Scores(kBoard);
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].score, 4321);
 }
 
-// Holds the store the way an open sqlite3 shell does after "PRAGMA locking_mode=EXCLUSIVE" and one
+// Holds a file the way an open sqlite3 shell does after "PRAGMA locking_mode=EXCLUSIVE" and one
 // read: in write-ahead mode that lock keeps every other process out, readers included.
 class ExclusiveHolder {
 public:
-    explicit ExclusiveHolder(const fs::path& file) {
+    ExclusiveHolder(const fs::path& file, const std::string& table) {
         if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return;
-        held = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; SELECT count(*) FROM preferences;", nullptr,
-                            nullptr, nullptr) == SQLITE_OK;
+        const std::string sql = "PRAGMA locking_mode=EXCLUSIVE; SELECT count(*) FROM " + table + ";";
+        held = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~ExclusiveHolder() { sqlite3_close(db); }
     ExclusiveHolder(const ExclusiveHolder&) = delete;
@@ -169,30 +196,35 @@ struct UnwritableCase {
 };
 
 std::shared_ptr<void> ReadOnlyFile(const fs::path& dataDir) {
-    const fs::path file = dataDir / PreferenceStore::kFileName;
-    // The folder stays writable by anyone: only the file's own mode keeps the game from writing.
+    // The folder stays writable by anyone: only the files' own modes keep the game from writing.
     fs::permissions(dataDir, fs::perms::all);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    return std::shared_ptr<void>(nullptr, [file, dataDir](void*) {
-        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    for (const DataFile& file : kDataFiles)
+        fs::permissions(dataDir / file.name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    return std::shared_ptr<void>(nullptr, [dataDir](void*) {
+        for (const DataFile& file : kDataFiles)
+            fs::permissions(dataDir / file.name, fs::perms::owner_read | fs::perms::owner_write);
         fs::permissions(dataDir, fs::perms::owner_all);
     });
 }
 
 std::shared_ptr<void> ReadOnlyFolder(const fs::path& dataDir) {
-    const fs::path file = dataDir / PreferenceStore::kFileName;
-    // The file itself could be written; the folder cannot take its journal files.
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    // The files themselves could be written; the folder cannot take their journal files.
+    for (const DataFile& file : kDataFiles)
+        fs::permissions(dataDir / file.name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                 fs::perms::group_write | fs::perms::others_read |
+                                                 fs::perms::others_write);
     fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     return std::shared_ptr<void>(nullptr, [dataDir](void*) { fs::permissions(dataDir, fs::perms::owner_all); });
 }
 
 std::shared_ptr<void> LockedByAnotherProcess(const fs::path& dataDir) {
-    auto holder = std::make_shared<ExclusiveHolder>(dataDir / PreferenceStore::kFileName);
-    EXPECT_TRUE(holder->Held()) << "the test could not take the lock";
-    return holder;
+    auto holders = std::make_shared<std::vector<std::unique_ptr<ExclusiveHolder>>>();
+    for (const DataFile& file : kDataFiles) {
+        holders->push_back(std::make_unique<ExclusiveHolder>(dataDir / file.name, file.table));
+        EXPECT_TRUE(holders->back()->Held()) << "the test could not take the lock of " << file.name;
+    }
+    return holders;
 }
 
 // The store moves onto a small filesystem mounted over the data folder, which is then filled; lifted,
@@ -231,14 +263,19 @@ const UnwritableCase kUnwritableCases[] = {
 
 class UnwritableStore : public testing::TestWithParam<UnwritableCase> {};
 
-// What every unwritable case must show: the run used the stored values, said once that changes are
-// not kept, and left the data folder as it was.
+// What every unwritable case must show: the run used the stored values, said once for each file that
+// changes are not kept, and left the data folder as it was.
 void ExpectStoredValuesUsed(const RunResult& result, const std::vector<std::string>& before) {
     EXPECT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
-    const std::vector<std::string> warnings = Warnings(result);
-    ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(result.logLines);
-    EXPECT_NE(warnings[0].find(kNotKept), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[0].find(PreferenceStore::kFileName), std::string::npos) << warnings[0];
+    for (const DataFile& file : kDataFiles) {
+        SCOPED_TRACE(file.name);
+        const std::vector<std::string> warnings = Warnings(result, file);
+        ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(result.logLines);
+        EXPECT_NE(warnings[0].find(kNotKept), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(file.name), std::string::npos) << warnings[0];
+    }
+    // The remembered account was read: the automatic sign-in succeeded.
+    EXPECT_TRUE(result.LogContains(kSignedIn)) << testing::PrintToString(result.logLines);
     // The first-opening branch did not run: the stored marker was read.
     EXPECT_TRUE(result.LogContains("NOT First Time Opening")) << testing::PrintToString(result.logLines);
     const nlohmann::json* manager = GameManagerState(result);
@@ -261,7 +298,7 @@ void ExpectThePlayersStoreWritableAgain(const fs::path& dataDir) {
     run.dataDir = dataDir;
     RunResult next = e2e::RunSwerve(run, again);
     EXPECT_EQ(next.status, 0);
-    EXPECT_TRUE(Warnings(next).empty()) << testing::PrintToString(next.logLines);
+    for (const DataFile& file : kDataFiles) EXPECT_TRUE(Warnings(next, file).empty()) << testing::PrintToString(next.logLines);
     EXPECT_TRUE(next.LogContains("NOT First Time Opening"));
     ExpectChangedPreferencesOnDisk(dataDir);
 }
@@ -274,6 +311,7 @@ TEST_P(UnwritableStore, IsReadAndKeptAsItWas) {
     StoreChangedPreferences(dataDir);
 
     SwerveRun run = ShortRun();
+    run.frames = 20;  // long enough for the automatic sign-in to complete
     run.unprivileged = c.unprivileged;
     {
         std::shared_ptr<void> condition = c.apply(dataDir);
@@ -297,10 +335,13 @@ bool WaitForFile(const fs::path& file, pid_t process) {
     return fs::exists(file);
 }
 
-// Two games start on a fresh data folder. The second has opened the (still empty) file and is held
-// just before it sets up the schema; the first makes the whole store meanwhile. Released, the second
-// must find the first one's store and use it, not call it unusable.
-TEST(StoreOnAFreshFolder, TwoGamesStartingTogetherShareOneStore) {
+// Two games start on a fresh data folder. The second has opened one of the (still empty) files and is
+// held just before it sets up that file's schema; the first makes the whole data folder meanwhile.
+// Released, the second must find the first one's file and use it, not call it unusable.
+class FreshFolder : public testing::TestWithParam<DataFile> {};
+
+TEST_P(FreshFolder, TwoGamesStartingTogetherShareOneFile) {
+    const DataFile& heldAt = GetParam();
     TempFolder shared;
     const fs::path dataDir = shared.Path() / "data";
     const fs::path pause = shared.Path() / "pause";
@@ -310,7 +351,7 @@ TEST(StoreOnAFreshFolder, TwoGamesStartingTogetherShareOneStore) {
     TempFolder heldFolder;
     SwerveRun held = ShortRun();
     held.dataDir = dataDir;
-    held.environment = {std::string(platform::TestPause::kPointVariable) + "=schema:" + PreferenceStore::kFileName,
+    held.environment = {std::string(platform::TestPause::kPointVariable) + "=schema:" + heldAt.name,
                         std::string(platform::TestPause::kFolderVariable) + "=" + pause.string()};
     pid_t heldPid = e2e::StartSwerve(held, heldFolder);
     const bool reached = WaitForFile(pause / "reached", heldPid);
@@ -325,18 +366,36 @@ TEST(StoreOnAFreshFolder, TwoGamesStartingTogetherShareOneStore) {
     RunResult heldResult = e2e::WaitForSwerve(heldPid, held, heldFolder);
 
     EXPECT_EQ(firstResult.status, 0);
-    EXPECT_TRUE(Warnings(firstResult).empty()) << testing::PrintToString(firstResult.logLines);
-    EXPECT_FALSE(firstResult.LogContains("NOT First Time Opening"));
     EXPECT_EQ(heldResult.status, 0);
-    EXPECT_TRUE(Warnings(heldResult).empty()) << testing::PrintToString(heldResult.logLines);
-    EXPECT_TRUE(heldResult.LogContains("NOT First Time Opening")) << testing::PrintToString(heldResult.logLines);
+    for (const DataFile& file : kDataFiles) {
+        SCOPED_TRACE(file.name);
+        EXPECT_TRUE(Warnings(firstResult, file).empty()) << testing::PrintToString(firstResult.logLines);
+        EXPECT_TRUE(Warnings(heldResult, file).empty()) << testing::PrintToString(heldResult.logLines);
+    }
     EXPECT_FALSE(HasAsideCopy(dataDir)) << testing::PrintToString(Listing(dataDir));
+
+    ServicesDatabase services(dataDir / ServicesDatabase::kFileName);
+    EXPECT_TRUE(services.IsPersistent());
+    EXPECT_TRUE(services.ReportScore(kBoard, "Player", 1));
 
     PreferenceStore store(dataDir / PreferenceStore::kFileName);
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(store.GetInt("FIRSTTIMEOPENING", 1), 0);
     EXPECT_EQ(store.GetInt("musicOn"), 1);
     EXPECT_EQ(store.GetString("orientation"), "LeftToRight");
+    // Held before its store existed, the second game found the first one's store made meanwhile.
+    if (heldAt.name == kDataFiles[0].name) {
+        EXPECT_FALSE(firstResult.LogContains("NOT First Time Opening"));
+        EXPECT_TRUE(heldResult.LogContains("NOT First Time Opening")) << testing::PrintToString(heldResult.logLines);
+    }
 }
+
+void PrintTo(const DataFile& file, std::ostream* os) { *os << file.name; }
+
+INSTANTIATE_TEST_SUITE_P(HeldAtTheSchemaOf, FreshFolder, testing::ValuesIn(kDataFiles), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+});
 
 }  // namespace

@@ -4,53 +4,42 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <stdexcept>
-#include <system_error>
+#include <string>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Marks our files, so that another database under the same name is moved aside rather than written into.
 constexpr int kApplicationId = 0x53774753;
 constexpr int kSchemaVersion = 1;
-// How long an open or a write waits for another process's lock before it gives up.
-constexpr int kBusyTimeoutMs = 250;
 
-constexpr const char* kSchema = R"sql(
-CREATE TABLE account (id INTEGER PRIMARY KEY CHECK (id = 1), remembered INTEGER NOT NULL);
-CREATE TABLE saved_game (name TEXT PRIMARY KEY NOT NULL, head INTEGER NOT NULL, pending INTEGER);
-CREATE TABLE saved_game_version (
-  name TEXT NOT NULL, version INTEGER NOT NULL, base INTEGER NOT NULL, description TEXT NOT NULL,
-  data BLOB NOT NULL, play_time INTEGER NOT NULL, saved_at INTEGER NOT NULL, PRIMARY KEY (name, version));
-CREATE TABLE leaderboard_score (
-  leaderboard TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL, PRIMARY KEY (leaderboard, player));
-CREATE TABLE achievement (id TEXT PRIMARY KEY NOT NULL, unlocked INTEGER NOT NULL, steps INTEGER NOT NULL);
-)sql";
-
-// The file holds something that is not our database, or a damaged one: it is moved aside.
-struct Damaged : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-// The file cannot be used now but may be fine (read-only, locked, disk full): it is left alone.
-struct Unavailable : std::runtime_error {
-    using std::runtime_error::runtime_error;
+const std::vector<std::string> kSchema = {
+    "CREATE TABLE IF NOT EXISTS account (id INTEGER PRIMARY KEY CHECK (id = 1), remembered INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS saved_game (name TEXT PRIMARY KEY NOT NULL, head INTEGER NOT NULL, pending INTEGER)",
+    "CREATE TABLE IF NOT EXISTS saved_game_version ("
+    " name TEXT NOT NULL, version INTEGER NOT NULL, base INTEGER NOT NULL, description TEXT NOT NULL,"
+    " data BLOB NOT NULL, play_time INTEGER NOT NULL, saved_at INTEGER NOT NULL, PRIMARY KEY (name, version))",
+    "CREATE TABLE IF NOT EXISTS leaderboard_score ("
+    " leaderboard TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL, PRIMARY KEY (leaderboard, player))",
+    "CREATE TABLE IF NOT EXISTS achievement (id TEXT PRIMARY KEY NOT NULL, unlocked INTEGER NOT NULL, steps INTEGER NOT NULL)",
 };
 
-[[noreturn]] void Fail(sqlite3* db, int rc, const std::string& what) {
-    const std::string message = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    const int primary = rc & 0xFF;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw Damaged(message);
-    throw Unavailable(message);
+using Connection = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+
+Connection OpenMemoryConnection() {
+    sqlite3* memory = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection connection(memory, sqlite3_close_v2);
+    SqliteDatabase::Check(memory, rc, "cannot open a database in memory");
+    return connection;
 }
 
-void Check(sqlite3* db, int rc, const std::string& what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(db, rc, what);
-}
-
-void Exec(sqlite3* db, const char* sql) { Check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), sql); }
+void Check(sqlite3* db, int rc, const char* what) { SqliteDatabase::Check(db, rc, what); }
+void Exec(sqlite3* db, const char* sql) { SqliteDatabase::Exec(db, sql); }
 
 // One prepared statement, bound by position and stepped row by row; failures throw like Check.
 class Statement {
@@ -100,24 +89,6 @@ private:
     sqlite3_stmt* stmt = nullptr;
 };
 
-std::int64_t QueryInt(sqlite3* db, const char* sql) {
-    Statement s(db, sql);
-    return s.Step() ? s.Int(0) : 0;
-}
-
-std::string QueryText(sqlite3* db, const char* sql) {
-    Statement s(db, sql);
-    return s.Step() ? s.Text(0) : std::string();
-}
-
-fs::path AsideName(const fs::path& file) {
-    std::error_code ec;
-    for (int i = 0;; ++i) {
-        fs::path candidate = file.string() + ".corrupt" + (i ? std::to_string(i) : "");
-        if (!fs::exists(candidate, ec)) return candidate;
-    }
-}
-
 // The version an open settles on when `pending` was committed beside `head` from an older version.
 std::int64_t Settle(sqlite3* db, const std::string& name, std::int64_t head, std::int64_t pending,
                     ConflictResolutionStrategy strategy) {
@@ -147,114 +118,53 @@ std::int64_t Settle(sqlite3* db, const std::string& name, std::int64_t head, std
 
 }  // namespace
 
-ServicesDatabase::ServicesDatabase(std::filesystem::path file) : file(std::move(file)) { Open(); }
+ServicesDatabase::ServicesDatabase(std::filesystem::path file) {
+    if (!file.empty()) {
+        SqliteDatabase::Options options;
+        options.file = std::move(file);
+        options.owner = "GameServices";
+        options.applicationId = kApplicationId;
+        options.schemaVersion = kSchemaVersion;
+        options.schema = kSchema;
+        stored = std::make_unique<SqliteDatabase>(std::move(options), [this](sqlite3* source) { CopyUnwritable(source); });
+        if (stored->Writable()) {
+            db = stored->Handle();
+            persistent = true;
+            return;
+        }
+    }
+    UseMemory();
+}
 
-ServicesDatabase::~ServicesDatabase() { Close(); }
+ServicesDatabase::~ServicesDatabase() = default;
 
-void ServicesDatabase::Close() {
-    if (db) sqlite3_close_v2(db);
-    db = nullptr;
+// A writable file is used directly. One that is not is copied whole into memory, so that this run's
+// queries and writes work as usual and nothing reaches the file; the copy is kept only once it is made.
+void ServicesDatabase::CopyUnwritable(sqlite3* source) {
+    if (sqlite3_db_readonly(source, "main") != 1) return;
+    Connection copy = OpenMemoryConnection();
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source, "main");
+    if (!backup) SqliteDatabase::Check(copy.get(), sqlite3_errcode(copy.get()), "cannot copy into memory");
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    SqliteDatabase::Check(nullptr, stepped == SQLITE_DONE ? finished : stepped, "cannot copy into memory");
+    memory = std::move(copy);
+}
+
+// The copy of the file, or an empty database when nothing could be read.
+void ServicesDatabase::UseMemory() {
     persistent = false;
-}
-
-void ServicesDatabase::Open() {
-    if (file.empty()) {
-        OpenMemory(false);
-        return;
-    }
     try {
-        OpenFile();
-        return;
-    } catch (const Damaged& e) {
-        Close();
-        MoveAside(e.what());
-    } catch (const Unavailable& e) {
-        Close();
-        Log::Warning("GameServices: cannot use " + file.string() + " now (" + e.what() +
-                     "); it is kept as it is and this run works on a copy in memory");
-        OpenMemory(true);
-    }
-}
-
-void ServicesDatabase::OpenFile() {
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) Fail(db, rc, "cannot open");
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db, "main") == 1) throw Unavailable("the file is read-only");
-    if (QueryInt(db, "SELECT count(*) FROM sqlite_master") == 0) {
-        CreateSchema();
-    } else if (QueryInt(db, "PRAGMA application_id") != kApplicationId) {
-        throw Damaged("not a game-services file");
-    } else if (QueryInt(db, "PRAGMA user_version") != kSchemaVersion) {
-        throw Damaged("unknown version of the game-services file");
-    }
-    const std::string check = QueryText(db, "PRAGMA quick_check");
-    if (check != "ok") throw Damaged("damaged: " + check.substr(0, check.find('\n')));
-    Exec(db, "PRAGMA synchronous = FULL");
-    persistent = true;
-}
-
-void ServicesDatabase::CreateSchema() {
-    Exec(db, "BEGIN IMMEDIATE");
-    try {
-        Exec(db, kSchema);
-        Exec(db, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
-        Exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-        Exec(db, "COMMIT");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-}
-
-// This run's data in memory: a copy of the file when it can still be read, else empty.
-void ServicesDatabase::OpenMemory(bool copyFile) {
-    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (copyFile) {
-        sqlite3* source = nullptr;
-        if (sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(source, kBusyTimeoutMs);
-            if (sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main")) {
-                sqlite3_backup_step(backup, -1);
-                sqlite3_backup_finish(backup);
-            }
+        if (!memory) {
+            Connection empty = OpenMemoryConnection();
+            for (const std::string& statement : kSchema) SqliteDatabase::Exec(empty.get(), statement);
+            memory = std::move(empty);
         }
-        sqlite3_close_v2(source);
-    }
-    try {
-        // A copy that is not ours (or nothing could be copied) makes way for an empty database.
-        if (QueryInt(db, "PRAGMA application_id") != kApplicationId) {
-            Close();
-            sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-            CreateSchema();
-        }
+        db = memory.get();
     } catch (const std::exception& e) {
+        memory.reset();
+        db = nullptr;
         Log::Warning(std::string("GameServices: cannot keep even a copy in memory (") + e.what() + ")");
-    }
-    persistent = false;
-}
-
-void ServicesDatabase::MoveAside(const std::string& reason) {
-    const fs::path aside = AsideName(file);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        Log::Warning("GameServices: " + file.string() + " is unusable (" + reason + ") and cannot be moved aside (" +
-                     ec.message() + "); this run keeps its data in memory");
-        OpenMemory(false);
-        return;
-    }
-    for (const char* companion : {"-wal", "-journal"}) fs::rename(file.string() + companion, aside.string() + companion, ec);
-    fs::remove(file.string() + "-shm", ec);
-    try {
-        OpenFile();
-        Log::Warning("GameServices: " + file.string() + " was unusable (" + reason + "); moved it to " + aside.string() +
-                     " and started a new one");
-    } catch (const std::exception& e) {
-        Close();
-        Log::Warning("GameServices: " + file.string() + " was unusable (" + reason + "), moved it to " + aside.string() +
-                     ", and cannot start a new one (" + e.what() + "); this run keeps its data in memory");
-        OpenMemory(false);
     }
 }
 
@@ -281,7 +191,7 @@ bool ServicesDatabase::Write(const char* what, F write) {
 
 bool ServicesDatabase::AccountRemembered() {
     try {
-        return db && QueryInt(db, "SELECT remembered FROM account WHERE id = 1") != 0;
+        return db && SqliteDatabase::QueryInt(db, "SELECT remembered FROM account WHERE id = 1") != 0;
     } catch (const std::exception&) {
         return false;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/services/saved_game.hpp"
+#include "platform/store/sqlite_database.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,10 +16,10 @@ struct sqlite3;
 namespace platform {
 
 // The local platform's "cloud": the device's account, saved games with a version per commit, leaderboard
-// scores and achievements, in one SQLite file. A file that is not ours or is damaged is moved aside with
-// one log line and a new one is started; a file that cannot be written now (read-only, locked, full disk)
-// is left as it is and the platform works on a copy in memory for this run. A zero-byte file is a new one.
-// Nothing here throws.
+// scores and achievements, in one SQLite file opened by SqliteDatabase's rules: a file that is not ours or
+// is damaged is moved aside with one log line and a new one is started; a file that cannot be written now
+// (read-only, locked, full disk, another schema version) is left as it is and the platform works on a
+// copy of it in memory for this run. A zero-byte file is a new one. Nothing here throws.
 class ServicesDatabase {
 public:
     static constexpr const char* kFileName = "game_services.db";
@@ -64,17 +66,17 @@ public:
     Achievement AchievementState(const std::string& achievement);
 
 private:
-    void Open();
-    void OpenFile();
-    void OpenMemory(bool copyFile);
-    void CreateSchema();
-    void MoveAside(const std::string& reason);
-    void Close();
+    // Called with the connection SqliteDatabase could open; copies a file that cannot be written.
+    void CopyUnwritable(sqlite3* source);
+    void UseMemory();
     // Runs `write` in one transaction; on failure logs one line (the first time) and returns false.
     template <class F>
     bool Write(const char* what, F write);
 
-    std::filesystem::path file;
+    std::unique_ptr<SqliteDatabase> stored;
+    // This run's data when the file cannot be written (or there is no file).
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> memory{nullptr, nullptr};
+    // The connection every query uses: the file's when it is writable, else the copy in memory.
     sqlite3* db = nullptr;
     bool persistent = false;
     bool writeFailureLogged = false;

@@ -231,12 +231,12 @@ void SqliteDatabase::ReadWithoutWriting(const std::string& problem, bool locked,
             }
         };
         if (!throughLog || !readThroughLog()) Read(FileUri(options.file) + "?immutable=1", load);
-        Log::Warning(Name() + " cannot be written (" + problem + "); using the values stored in it, but changes "
-                     "will not be kept");
+        Log::Warning(Name() + " cannot be written (" + problem + "); it is kept as it is, using the values stored "
+                     "in it, but changes will not be kept");
     } catch (const std::exception& e) {
         const std::string reading = e.what() == problem ? "" : "; reading it: " + std::string(e.what());
         Log::Warning(Name() + " cannot be used (" + problem + reading +
-                     "); starting with defaults, and changes will not be kept");
+                     "); it is kept as it is, starting with defaults, and changes will not be kept");
     }
 }
 
