@@ -115,6 +115,8 @@ TEST_F(ServicesDatabaseTest, KeepsALockedFileAndWorksInMemory) {
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].find("kept as it is"), std::string::npos) << log.Lines()[0];
         EXPECT_FALSE(db.IsPersistent());
+        ASSERT_EQ(db.Scores("board").size(), 1u);
+        EXPECT_EQ(db.Scores("board")[0].score, 40) << "the copy holds what the file holds";
         EXPECT_TRUE(db.ReportScore("board", "Tester", 90));
         EXPECT_EQ(db.Scores("board")[0].score, 90);
     }
@@ -124,6 +126,30 @@ TEST_F(ServicesDatabaseTest, KeepsALockedFileAndWorksInMemory) {
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
     ServicesDatabase after(file);
     EXPECT_EQ(after.Scores("board")[0].score, 40);
+}
+
+// A file of ours made with another schema version may be a newer game's: it is kept as it is, not moved
+// aside, and since its rows cannot be read this run starts empty in memory.
+TEST_F(ServicesDatabaseTest, KeepsAFileOfAnotherSchemaVersion) {
+    MakeRealFile(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const std::string before = Contents(file);
+    {
+        LogCapture log;
+        ServicesDatabase db(file);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("schema version 2"), std::string::npos) << log.Lines()[0];
+        EXPECT_FALSE(db.IsPersistent());
+        EXPECT_TRUE(db.Scores("board").empty());
+        EXPECT_TRUE(db.ReportScore("board", "Tester", 90));
+        ASSERT_EQ(db.Scores("board").size(), 1u);
+        EXPECT_EQ(db.Scores("board")[0].score, 90);
+    }
+    EXPECT_EQ(Contents(file), before);
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
 }
 
 // A read-only file keeps its bytes; this run reads a copy of them. The super-user writes anyway, so the
