@@ -2,13 +2,11 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/data/handler_binding.hpp"
-#include "platform/data/registered_type.hpp"
-#include "platform/services/overlay_button.hpp"
+#include "platform/ui/overlay_button.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/code_widgets.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/panel.hpp"
-#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
 #include <cmath>
@@ -25,18 +23,6 @@ constexpr Color kCloseFill{0.24f, 0.55f, 0.86f, 1};
 constexpr Color kMark{1.0f, 0.86f, 0.30f, 1};
 constexpr Color kLight{1, 1, 1, 1};
 
-GameObject& Widget(World& world, GameObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
-                   Vec2 size) {
-    GameObject& o = world.CreateObject(std::move(name));
-    o.transform.SetParent(&parent.transform, false);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return o;
-}
-
 Text& Label(GameObject& object, const std::string& text, float fontSize, Color color) {
     auto& label = object.AddComponent<Text>();
     label.text = text;
@@ -47,10 +33,6 @@ Text& Label(GameObject& object, const std::string& text, float fontSize, Color c
     label.outlineColor = {0, 0, 0, 0.6f};
     return label;
 }
-
-const HandlerInfo kPressButton{"Click", HandlerArgKind::None, [](Component& c, const HandlerArg&) {
-                                   static_cast<OverlayButton&>(c).Click();
-                               }};
 
 std::string CountdownText(double left) {
     return "Reward in " + std::to_string(static_cast<int>(std::ceil(left - 1e-6))) + " s";
@@ -78,34 +60,30 @@ void AdScreen::Build() {
     canvas.referenceResolution = {1080, 1920};
     canvas.matchWidthOrHeight = 0;
     canvas.sortingOrder = kScreenSortingOrder;
-    GameObject& screen = Widget(world, object, "Screen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject& screen = CreateWidget(world, object, "Screen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto& panel = screen.AddComponent<Panel>();
     panel.color = kBackdrop;
     panel.claimsInput = true;
-    GameObject& picture = Widget(world, screen, "Picture", {0, 0}, {1, 1}, {0, 0}, {-80, -360});
+    GameObject& picture = CreateWidget(world, screen, "Picture", {0, 0}, {1, 1}, {0, 0}, {-80, -360});
     auto& image = picture.AddComponent<Image>();
     image.sprite = content.picture;
     image.preserveAspect = true;
     image.raycastTarget = false;
     if (!content.picture) image.color = kCloseFill;
-    if (content.test) Label(Widget(world, screen, "TestAd", {0.5f, 1}, {0.5f, 1}, {0, -110}, {700, 110}), "Test Ad", 64, kMark);
+    if (content.test) Label(CreateWidget(world, screen, "TestAd", {0.5f, 1}, {0.5f, 1}, {0, -110}, {700, 110}), "Test Ad", 64, kMark);
     if (content.rewardAfter)
-        countdown = &Label(Widget(world, screen, "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 140}, {900, 110}), "", 60, kLight);
+        countdown = &Label(CreateWidget(world, screen, "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 140}, {900, 110}), "", 60, kLight);
 
-    GameObject& close = Widget(world, screen, "Close", {1, 1}, {1, 1}, {-110, -110}, {150, 150});
+    GameObject& close = CreateWidget(world, screen, "Close", {1, 1}, {1, 1}, {-110, -110}, {150, 150});
     auto& closeImage = close.AddComponent<Image>();
     closeImage.sprite = content.closePicture;
     if (!content.closePicture) {
         closeImage.color = kCloseFill;
-        Label(Widget(world, close, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 70, kLight);
+        Label(CreateWidget(world, close, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 70, kLight);
     }
     auto& button = close.AddComponent<OverlayButton>();
     button.action = [this] { PressClose(); };
-    HandlerBinding back;
-    back.target = &button;
-    back.handler = kPressButton.name;
-    back.info = &kPressButton;
-    panel.onBack.push_back(std::move(back));
+    BackPresses(panel, button);
     close.SetActive(false);
     closeButton = &close;
     root = &object;

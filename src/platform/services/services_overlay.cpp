@@ -2,10 +2,9 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/services/overlay_button.hpp"
+#include "platform/ui/overlay_button.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/data/handler_binding.hpp"
-#include "platform/data/registered_type.hpp"
+#include "platform/ui/code_widgets.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -35,21 +34,9 @@ constexpr Color kPrimary = Hex(0xFF7A45);
 constexpr Color kSecondary = Hex(0x3C8DDB);
 constexpr Color kMarkedRow = Hex(0xFFE9A8);
 
-GameObject& Widget(World& world, GameObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
-                   Vec2 size) {
-    GameObject& o = world.CreateObject(std::move(name));
-    o.transform.SetParent(&parent.transform, false);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return o;
-}
-
 // A box of the panel, centred at (x, y) from the panel's centre.
 GameObject& Box(World& world, GameObject& panel, std::string name, float x, float y, Vec2 size) {
-    return Widget(world, panel, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, size);
+    return CreateWidget(world, panel, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, size);
 }
 
 Text& Label(GameObject& object, const std::string& text, float fontSize, Color color, TextAnchor alignment) {
@@ -62,11 +49,6 @@ Text& Label(GameObject& object, const std::string& text, float fontSize, Color c
     return label;
 }
 
-// "Back" on a screen presses its button that backs out (Cancel, Close).
-const HandlerInfo kPressButton{"Click", HandlerArgKind::None, [](Component& c, const HandlerArg&) {
-                                   static_cast<OverlayButton&>(c).Click();
-                               }};
-
 }  // namespace
 
 GameObject& ServicesOverlay::NewRoot() {
@@ -77,14 +59,14 @@ GameObject& ServicesOverlay::NewRoot() {
     canvas.referenceResolution = {kCanvasWidth, 1920};
     canvas.matchWidthOrHeight = 0;
     canvas.sortingOrder = kOverlaySortingOrder;
-    GameObject& shade = Widget(world, object, "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject& shade = CreateWidget(world, object, "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     shade.AddComponent<Image>().color = kShade;
     root = &object;
     return object;
 }
 
 GameObject& ServicesOverlay::Panel(GameObject& parent, float height) {
-    GameObject& panel = Widget(world, parent, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, height});
+    GameObject& panel = CreateWidget(world, parent, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, height});
     // Modal: while it is shown only its own buttons take presses, and the gameplay sees no pointer or key.
     auto& image = panel.AddComponent<platform::Panel>();
     image.sprite = look.panel;
@@ -100,17 +82,13 @@ OverlayButton& ServicesOverlay::AddButton(GameObject& panel, Button button, bool
     image.color = image.sprite ? Color{} : (primary ? kPrimary : kSecondary);
     auto& pressable = object.AddComponent<OverlayButton>();
     pressable.action = std::move(button.action);
-    GameObject& label = Widget(world, object, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject& label = CreateWidget(world, object, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Label(label, button.label, 60, kTextLight, TextAnchor::MiddleCenter);
     return pressable;
 }
 
 void ServicesOverlay::BackPresses(GameObject& panel, OverlayButton& button) {
-    HandlerBinding back;
-    back.target = &button;
-    back.handler = kPressButton.name;
-    back.info = &kPressButton;
-    panel.GetComponent<platform::Panel>()->onBack.push_back(std::move(back));
+    platform::BackPresses(*panel.GetComponent<platform::Panel>(), button);
 }
 
 void ServicesOverlay::ShowSheet(const std::string& title, const std::string& message, Button primary, Button secondary) {
@@ -135,9 +113,9 @@ void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>&
         auto& back = row.AddComponent<Image>();
         back.color = rows[i].marked ? kMarkedRow : Color{1, 1, 1, 0};
         back.raycastTarget = false;
-        Label(Widget(world, row, "Left", {0, 0}, {0.68f, 1}, {20, 0}, {-20, 0}), rows[i].left, 46, kTextDark,
+        Label(CreateWidget(world, row, "Left", {0, 0}, {0.68f, 1}, {20, 0}, {-20, 0}), rows[i].left, 46, kTextDark,
               TextAnchor::MiddleLeft);
-        Label(Widget(world, row, "Right", {0.68f, 0}, {1, 1}, {-20, 0}, {-20, 0}), rows[i].right, 46, kTextDark,
+        Label(CreateWidget(world, row, "Right", {0.68f, 0}, {1, 1}, {-20, 0}, {-20, 0}), rows[i].right, 46, kTextDark,
               TextAnchor::MiddleRight);
     }
     BackPresses(panel, AddButton(panel, std::move(close), true, 0, -top + 120, 420));
