@@ -2,6 +2,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/render/triangle_clip.hpp"
+#include "platform/sdl/module_pin.hpp"
 #include "platform/sdl/sdl_text_rasterizer.hpp"
 #include "platform/sdl/sdl_texture_cache.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -54,7 +55,9 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const DisplayOptions& options) 
     Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     // Headless frames run as fast as they can; a window waits for the display.
     if (options.vsync && !options.headless) flags |= SDL_RENDERER_PRESENTVSYNC;
+    ModulePin pin;  // the GL stack an accelerated renderer loads stays loaded
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    pin.PinNewModules();
     if (!renderer && !software) {
         Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), using the software one");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
