@@ -5,6 +5,7 @@
 #include "flow/flip_camera.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/level_changer.hpp"
+#include "flow/pause_menu.hpp"
 #include "flow/restart.hpp"
 #include "platform/data/registry.hpp"
 
@@ -17,6 +18,7 @@ void RegisterFlow(platform::Registry& registry) {
     registry.Add<Restart>("Restart");
     registry.Add<EssentialsSpawner>("EssentialsSpawner");
     registry.Add<FlipCamera>("FlipCamera");
+    registry.Add<PauseMenu>("PauseMenu");
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::pair<const char*, std::string Translation::*>, 32> kFields{{
+constexpr std::array<std::pair<const char*, std::string Translation::*>, 34> kFields{{
     {"Play", &Translation::Play},
     {"Options", &Translation::Options},
     {"Skins", &Translation::Skins},
@@ -49,6 +49,8 @@ constexpr std::array<std::pair<const char*, std::string Translation::*>, 32> kFi
     {"quitQuestion", &Translation::quitQuestion},
     {"yes", &Translation::yes},
     {"no", &Translation::no},
+    {"paused", &Translation::paused},
+    {"resume", &Translation::resume},
 }};
 
 std::string FieldList() {

@@ -29,6 +29,8 @@ public:
     std::string warning;
     std::string topScores;
     std::string replay;
+    std::string paused;
+    std::string resume;
 
     // The menu's other labels: sign-in and service buttons, the options and skins panels, the warning
     // panel's closers and the quit question.

@@ -18,9 +18,11 @@ TEST(TranslationTest, BothLanguagesLoadEveryText) {
     auto enUS = game.assets().Load<Translation>("lang/enUS.json");
     EXPECT_EQ(ptbr->Play, "Jogar");
     EXPECT_EQ(enUS->Play, "Play");
+    EXPECT_EQ(ptbr->paused, "Pausado");
+    EXPECT_EQ(enUS->resume, "Resume");
     for (const Translation* t : {ptbr.get(), enUS.get()})
         for (const std::string* text : {&t->Play, &t->Options, &t->Skins, &t->Music, &t->SFX, &t->rewardAd,
-                                        &t->warning, &t->topScores, &t->replay})
+                                        &t->warning, &t->topScores, &t->replay, &t->paused, &t->resume})
             EXPECT_FALSE(text->empty()) << t->AssetPath();
     EXPECT_EQ(ptbr->AssetPath(), "lang/ptbr.json");
 }
@@ -58,7 +60,7 @@ TEST(TranslationTest, AFileMissingATextOrWithAStrayOneIsRefused) {
     for (const char* key : {"signIn", "signOut", "leaderboard", "achievements", "quit", "close", "side", "left",
                             "right", "character", "trail", "skinDiz", "skinNyan", "trailClouds", "trailStars",
                             "trailRainbow", "musicStage", "musicNyan", "playWithout", "retry", "quitQuestion",
-                            "yes", "no"})
+                            "yes", "no", "paused", "resume"})
         all += std::string(R"(, ")") + key + R"(": "x")";
     struct Case {
         std::string text;

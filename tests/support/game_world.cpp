@@ -103,8 +103,8 @@ platform::PixelBuffer GameWorld::Snapshot(bool worldOnly) {
 }
 
 void GameWorld::StepSeconds(float seconds) {
-    const double end = worldPtr->time.unscaledTime + seconds - options.dt / 2;
-    do Step(); while (worldPtr->time.unscaledTime < end);
+    const double end = worldPtr->time.runTime + seconds - options.dt / 2;
+    do Step(); while (worldPtr->time.runTime < end);
 }
 
 bool GameWorld::StepUntilScene(int buildIndex, int maxFrames) {

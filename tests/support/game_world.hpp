@@ -71,7 +71,7 @@ public:
     // references "#Root/Child" resolve inside the tree. Returns the root.
     platform::GameObject& Spawn(const nlohmann::json& object);
     void Step(int frames = 1);
-    // Steps until `seconds` of unscaled time have passed (at least one frame).
+    // Steps until `seconds` of frames have passed, paused ones included (at least one frame).
     void StepSeconds(float seconds);
     // Steps until the active scene is `buildIndex` or `maxFrames` have passed; true when it is.
     bool StepUntilScene(int buildIndex, int maxFrames = 600);

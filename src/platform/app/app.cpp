@@ -182,7 +182,8 @@ void Runner::Loop() {
         WriteTrace();
         SaveScreenshots(Finished());
         CheckLog();
-        renderer->EndFrame();
+        // In the background nothing was drawn, and a phone forbids showing anything.
+        if (!world->Pause().InBackground()) renderer->EndFrame();
         if (!options.headless)
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer.WaitAfterFrame(host->Seconds())));
     }
@@ -212,6 +213,12 @@ float Runner::NextFrameTime(double& lastClock) const {
     if (options.dt) return *options.dt;
     if (options.headless) return kNominalFrameTime;
     double now = host->Seconds();
+    // Frames in the background are nominal ones, not the time spent waiting for events, so that the
+    // frame in which the application comes back, which may step at once, does not jump.
+    if (world->Pause().InBackground()) {
+        lastClock = now;
+        return kNominalFrameTime;
+    }
     double elapsed = std::clamp(now - lastClock, 0.0, kLongestWindowedFrame);
     lastClock = now;
     return static_cast<float>(elapsed);

@@ -31,6 +31,9 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The application went to the background (true) or came back (false). Called in the Input
+    // phase of the frame that learnt it, also while the world is paused.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;

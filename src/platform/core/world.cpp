@@ -35,18 +35,43 @@ bool World::Usable(const Component& c) {
 
 // The frame, in order: input, start steps, fixed physics steps, frame steps, timers, animation,
 // drawing, end of frame (removals, then a requested scene load).
+//
+// A paused world runs only the input, the drawing (none in the background, where there is nothing to
+// see) and the end of frame: the interface still answers, and a scene may still change, but no
+// component steps and the world's time stands still. Whether a frame steps is settled at its start,
+// with its time; a pause that comes with the frame's input begins with the next frame, while a resume
+// lets this very frame step, so that the world stands still for exactly the frames in between.
 void World::Frame(float dt) {
-    time.Advance(dt);
+    time.BeginFrame(dt);
+    bool stepping = !pause.Paused();
+    if (stepping) time.Advance(dt);
     for (FrameHook* h : hooks) h->Input(*this);
-    RunStartSteps();
-    RunFixedSteps();
-    RunUpdates(time.deltaTime);
-    RunTimers();
-    for (FrameHook* h : hooks) h->Animate(*this, time.deltaTime);
-    for (FrameHook* h : hooks) h->Render(*this);
+    if (!stepping && !pause.Paused()) {
+        time.Advance(dt);
+        stepping = true;
+    }
+    if (stepping) {
+        RunStartSteps();
+        RunFixedSteps();
+        RunUpdates(time.deltaTime);
+        RunTimers();
+        for (FrameHook* h : hooks) h->Animate(*this, time.deltaTime);
+    }
+    if (!pause.InBackground())
+        for (FrameHook* h : hooks) h->Render(*this);
     FlushDestroyed();
     scenes.ApplyPendingLoad();
     for (FrameHook* h : hooks) h->EndOfFrame(*this);
+}
+
+void World::SetInBackground(bool inBackground) {
+    if (!pause.SetBackground(inBackground)) return;
+    // Components added by a handler wait for the next change.
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->created && c->enabled && Usable(*c)) c->OnApplicationPause(inBackground);
+    }
 }
 
 void World::RunStartSteps() {

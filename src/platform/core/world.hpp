@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/frame_hook.hpp"
+#include "platform/core/pause_state.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -37,6 +38,14 @@ public:
 
     // One frame of `dt` unscaled seconds, in the fixed order of the engine (see world.cpp).
     void Frame(float dt);
+
+    // Pausing (see Frame). The host, or an input script, reports the background; every usable
+    // component hears of a change through OnApplicationPause. Holds keep the world paused in the
+    // foreground until each is released.
+    const PauseState& Pause() const { return pause; }
+    void SetInBackground(bool inBackground);
+    void HoldPause() { pause.Hold(); }
+    void ReleasePause() { pause.Release(); }
 
     // A new, live, empty root object in the active scene.
     GameObject& CreateObject(std::string name);
@@ -133,6 +142,7 @@ private:
     std::vector<GameObject*> pendingDestroy;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services;
     std::vector<FrameHook*> hooks;
+    PauseState pause;
     double fixedAccumulator = 0;
 };
 

@@ -10,10 +10,10 @@ namespace platform {
 
 // One timed event of an input script (see script_player.hpp for the file format).
 struct ScriptEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, Press, KeyDown, KeyUp, KeyPress };
+    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, Press, KeyDown, KeyUp, KeyPress, AppBackground, AppForeground };
 
     Kind kind = Kind::TouchDown;
-    // Exactly one is set: seconds of frame time since the world began, or a frame number.
+    // Exactly one is set: seconds of the run's frames since the world began, or a frame number.
     std::optional<double> time;
     std::optional<std::uint64_t> frame;
     int finger = 0;

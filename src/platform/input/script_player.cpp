@@ -86,11 +86,13 @@ private:
         if (!e.is_object()) Expected(at, "an event object such as {\"time\": 1, \"touch\": \"down\", ...}", e);
         ScriptEvent event;
         ReadWhen(at, e, event);
-        const int kinds = int(e.contains("touch")) + int(e.contains("press")) + int(e.contains("key"));
-        if (kinds != 1) Fail(at, "expected exactly one of \"touch\", \"press\" or \"key\"");
+        const int kinds =
+            int(e.contains("touch")) + int(e.contains("press")) + int(e.contains("key")) + int(e.contains("app"));
+        if (kinds != 1) Fail(at, "expected exactly one of \"touch\", \"press\", \"key\" or \"app\"");
         if (e.contains("touch")) ReadTouch(at, e, event);
         if (e.contains("press")) ReadPress(at, e, event);
         if (e.contains("key")) ReadKey(at, e, event);
+        if (e.contains("app")) ReadApp(at, e, event);
         return event;
     }
 
@@ -164,6 +166,12 @@ private:
                                    event.target + "\", which no key has (the event at " + EventTime(event) + ")");
     }
 
+    void ReadApp(const std::string& at, const Json& e, ScriptEvent& event) const {
+        OnlyKeys(at, e, {"time", "frame", "app"});
+        const std::string state = OneOf(at + "/app", e["app"], {"background", "foreground"});
+        event.kind = state == "background" ? ScriptEvent::Kind::AppBackground : ScriptEvent::Kind::AppForeground;
+    }
+
     const std::string& file;
     const ScriptPlayer::KeyNameCheck& isKeyName;
 };
@@ -202,7 +210,7 @@ void ScriptPlayer::Feed(Input& into) {
 
 bool ScriptPlayer::Due(const ScriptEvent& event) const {
     if (event.frame) return *event.frame <= world.time.frameCount;
-    return *event.time <= world.time.unscaledTime + kTimeTolerance;
+    return *event.time <= world.time.runTime + kTimeTolerance;
 }
 
 void ScriptPlayer::Play(std::size_t index, const ScriptEvent& event, Input& into) {
@@ -220,6 +228,8 @@ void ScriptPlayer::Play(std::size_t index, const ScriptEvent& event, Input& into
             into.KeyDown(event.target);
             into.KeyUp(event.target);
             break;
+        case Kind::AppBackground: world.SetInBackground(true); break;
+        case Kind::AppForeground: world.SetInBackground(false); break;
     }
 }
 

@@ -26,10 +26,12 @@ class World;
 //     {"time": 0.6, "touch": "move", "x": 0.5, "y": 0.25, "relative": true},
 //     {"frame": 40, "touch": "up"},
 //     {"time": 2.0, "press": "#Canvas/Menu/Play"},
-//     {"time": 3.0, "key": "press", "name": "Escape"}
+//     {"time": 3.0, "key": "press", "name": "Back"},
+//     {"time": 4.0, "app": "background"}
 //   ]}
 // Every event has exactly one of
-//   "time"   seconds of frame time since the world began (not slowed by the time scale), >= 0, or
+//   "time"   seconds of the run's frames since the world began (not slowed by the time scale, and
+//            counting on while the world is paused), >= 0, or
 //   "frame"  a frame number (the first frame is 1, as in the trace), >= 0,
 // and fires at the start of the first frame that has reached it; events due in the same frame fire
 // in file order. Then exactly one of
@@ -41,6 +43,8 @@ class World;
 //   "press": "#Path/To/Widget"  goes down at the widget's centre on screen in that frame and up there in
 //            the next, which makes a click; "finger" as above.
 //   "key": "down" | "up" | "press" with "name": "Back" (a press is down for one frame); "Escape" is "Back".
+//   "app": "background" | "foreground"  the application goes to the background (as when its window is
+//            minimised or a phone app is sent away) or comes back: World::SetInBackground.
 // Any other key is refused, as is a value of the wrong kind or a key name that no key has; the message
 // names the file, the JSON path and what was expected. What only the running game can tell, a widget
 // that is not found or not on screen when its press is due, stops the script: Failure() then says

@@ -4,6 +4,7 @@
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/input_feeder.hpp"
+#include "platform/sdl/sdl_background_watch.hpp"
 #include "platform/sdl/sdl_device.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/sdl_input_source.hpp"
@@ -37,12 +38,15 @@ DisplayOptions ToDisplayOptions(const HostSettings& settings) {
 // events are handled here, the rest are input for the game. It outlives the world it is attached to.
 class SdlAppHost : public AppHost, public InputFeeder {
 public:
-    explicit SdlAppHost(const HostSettings& settings) : display(ToDisplayOptions(settings)) {}
+    explicit SdlAppHost(const HostSettings& settings)
+        : display(ToDisplayOptions(settings)), headless(settings.headless) {}
 
     RenderBackend& Backend() override { return display.Backend(); }
     void Attach(World& world) override {
         world.GetOrAddService<Input>().AddFeeder(*this);
         source = std::make_unique<SdlInputSource>(world);
+        background = std::make_unique<SdlBackgroundWatch>(world, !headless);
+        attached = &world;
         world.AddService<Device>(world, std::make_unique<SdlDevice>());
     }
     bool CloseRequested() const override { return closeRequested; }
@@ -56,6 +60,9 @@ public:
 
     void Feed(Input&) override {
         SDL_Event event;
+        // In the background a window has nothing to draw: it sleeps until something happens rather
+        // than spin through empty frames.
+        if (!headless && attached && attached->Pause().InBackground()) SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
         while (SDL_PollEvent(&event)) Handle(event);
     }
 
@@ -71,11 +78,16 @@ private:
                 break;
             default: break;
         }
+        background->Handle(event);
         source->Handle(event);
     }
 
+    static constexpr int kBackgroundWaitMs = 100;
     SdlDisplay display;
+    bool headless;
     std::unique_ptr<SdlInputSource> source;
+    std::unique_ptr<SdlBackgroundWatch> background;
+    World* attached = nullptr;
     bool closeRequested = false;
 };
 

@@ -30,6 +30,8 @@ public:
     // The frame's unscaled seconds have passed: a device that mixes on demand mixes them now. A device
     // with its own clock (a sound card) ignores this.
     virtual void Advance(double seconds) = 0;
+    // Every voice holds where it is, as playing, until resumed; voices started meanwhile wait too.
+    virtual void SetPaused(bool paused) = 0;
 };
 
 }  // namespace platform

@@ -16,7 +16,9 @@ namespace {
 class AudioHook final : public FrameHook {
 public:
     explicit AudioHook(AudioDevice& device) : device(device) {}
-    void EndOfFrame(World& world) override { device.EndOfFrame(world.time.unscaledDeltaTime); }
+    void EndOfFrame(World& world) override {
+        device.EndOfFrame(world.time.unscaledDeltaTime, world.Pause().Paused());
+    }
 
 private:
     AudioDevice& device;
@@ -62,9 +64,13 @@ void AudioDevice::Leave(AudioSource& source, int voice) {
     backend->DestroyVoice(voice);
 }
 
-void AudioDevice::EndOfFrame(double unscaledSeconds) {
+// A frame that stepped the world also plays its sound, a pause coming with it included; a resume
+// is heard from the frame that stepped again. So sound holds for exactly the frames the world does.
+void AudioDevice::EndOfFrame(double unscaledSeconds, bool worldPaused) {
+    if (!worldPaused) backend->SetPaused(false);
     for (AudioSource* source : sources) source->Sync();
     backend->Advance(unscaledSeconds);
+    if (worldPaused) backend->SetPaused(true);
     for (AudioSource* source : sources) source->Observe();
 }
 

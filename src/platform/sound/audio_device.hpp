@@ -21,7 +21,8 @@ enum class AudioOutput { System, Loopback, Silent };
 
 // The world's sound device and the sources playing through it. It joins the frame as a hook: at the
 // end of each frame it hands every source's volume, pitch and looping to its voice, then lets a
-// loopback device mix the frame's time. When no device opens at all it logs one line and goes silent.
+// loopback device mix the frame's time. While the world is paused the device is paused: every voice
+// holds its place until the world steps again. When no device opens at all it logs one line and goes silent.
 class AudioDevice : public Service {
 public:
     explicit AudioDevice(World& world, AudioOutput wanted = AudioOutput::System);
@@ -39,7 +40,7 @@ public:
     void Leave(AudioSource& source, int voice);
 
     // The end-of-frame step (the hook calls it).
-    void EndOfFrame(double unscaledSeconds);
+    void EndOfFrame(double unscaledSeconds, bool worldPaused = false);
 
 private:
     World& world;

@@ -63,6 +63,7 @@ float NullAudioBackend::Position(int voice) const {
 }
 
 void NullAudioBackend::Advance(double seconds) {
+    if (paused) return;
     for (Voice& v : voices) {
         if (!v.playing) continue;
         v.position += seconds * std::max(v.settings.pitch, 0.0f);

@@ -19,6 +19,7 @@ public:
     bool IsPlaying(int voice) const override;
     float Position(int voice) const override;
     void Advance(double seconds) override;
+    void SetPaused(bool pause) override { paused = pause; }
 
 private:
     struct Voice {
@@ -32,6 +33,7 @@ private:
     const Voice* Find(int voice) const;
 
     std::vector<Voice> voices;
+    bool paused = false;
 };
 
 }  // namespace platform

@@ -16,6 +16,9 @@ struct OpenAlBackend::Handles {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    // The sound card's mixer stops as a whole: every source keeps its place and its playing state.
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
 };
 
 namespace {
@@ -61,6 +64,12 @@ std::unique_ptr<OpenAlBackend::Handles> OpenSystem(std::string& why) {
         why = "the sound output takes no context";
         alcCloseDevice(handles->device);
         return nullptr;
+    }
+    if (alcIsExtensionPresent(handles->device, "ALC_SOFT_pause_device")) {
+        handles->pauseDevice =
+            reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(handles->device, "alcDevicePauseSOFT"));
+        handles->resumeDevice =
+            reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(handles->device, "alcDeviceResumeSOFT"));
     }
     return handles;
 }
@@ -225,10 +234,22 @@ void OpenAlBackend::ServiceStreams() {
         if (stream) stream->Service();
 }
 
+void OpenAlBackend::SetPaused(bool pause) {
+    if (paused == pause) return;
+    paused = pause;
+    // A loopback device mixes only when asked, and is not asked while paused.
+    if (kind == Kind::Loopback) return;
+    if (!al->pauseDevice || !al->resumeDevice) {
+        if (pause) Log::Warning("Audio: the sound output cannot pause; sounds play on");
+        return;
+    }
+    pause ? al->pauseDevice(al->device) : al->resumeDevice(al->device);
+}
+
 // Streams are topped up between slices of mixing, so that however long a frame was they never run dry.
 void OpenAlBackend::Advance(double seconds) {
     MakeCurrent();
-    if (kind != Kind::Loopback || seconds <= 0) return ServiceStreams();
+    if (kind != Kind::Loopback || seconds <= 0 || paused) return ServiceStreams();
     pendingFrames += seconds * kLoopbackRate;
     auto frames = static_cast<std::int64_t>(pendingFrames);
     pendingFrames -= static_cast<double>(frames);

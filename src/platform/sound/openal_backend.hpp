@@ -35,6 +35,7 @@ public:
     bool IsPlaying(int voice) const override;
     float Position(int voice) const override;
     void Advance(double seconds) override;
+    void SetPaused(bool pause) override;
 
     // Frames mixed so far by a loopback device.
     std::int64_t MixedFrames() const { return mixedFrames; }
@@ -56,6 +57,7 @@ private:
     std::map<std::uint64_t, unsigned> buffers;  // by clip serial
     std::vector<std::int16_t> mixBuffer;
     double pendingFrames = 0;
+    bool paused = false;
     std::int64_t mixedFrames = 0;
 };
 

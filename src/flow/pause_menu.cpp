@@ -1,0 +1,63 @@
+#include "flow/pause_menu.hpp"
+
+#include "flow/game_manager.hpp"
+#include "menus/translation.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/type_builder.hpp"
+#include "platform/device/device.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/ui/text.hpp"
+
+namespace game {
+
+void PauseMenu::Describe(platform::TypeBuilder<PauseMenu>& t) {
+    t.Field("panel", &PauseMenu::panel)
+        .Field("title", &PauseMenu::title)
+        .Field("resumeLabel", &PauseMenu::resumeLabel)
+        .State("isPaused", &PauseMenu::isPaused)
+        .Handler("Pause", &PauseMenu::Pause)
+        .Handler("Resume", &PauseMenu::Resume);
+}
+
+void PauseMenu::Start() {
+    GameManager* manager = GameManager::instance.get();
+    const platform::Device* device = world().FindService<platform::Device>();
+    if (!manager || !device) return;
+    const bool portuguese = device->SystemLanguage() == platform::Language::Portuguese;
+    const Translation* texts = (portuguese ? manager->ptbr : manager->enUS).get();
+    if (!texts) return;
+    if (title) title->text = texts->paused;
+    if (resumeLabel) resumeLabel->text = texts->resume;
+}
+
+void PauseMenu::Update(float) {
+    const auto* input = world().FindService<platform::Input>();
+    if (input && input->GetKeyDown(platform::kBackKey)) Pause();
+}
+
+void PauseMenu::OnApplicationPause(bool paused) {
+    if (paused) Pause();
+}
+
+void PauseMenu::Pause() {
+    if (isPaused) return;
+    isPaused = true;
+    if (panel) panel->Show();
+    world().HoldPause();
+}
+
+void PauseMenu::Resume() {
+    if (!isPaused) return;
+    isPaused = false;
+    if (panel) panel->Hide();
+    world().ReleasePause();
+}
+
+// Leaving the scene while paused must not leave the next one standing still.
+void PauseMenu::OnDestroy() {
+    if (isPaused) world().ReleasePause();
+    isPaused = false;
+}
+
+}  // namespace game

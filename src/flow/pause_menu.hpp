@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+
+namespace platform {
+class Panel;
+class Text;
+template <class T>
+class TypeBuilder;
+}  // namespace platform
+
+namespace game {
+
+// The stage's pause: when the application goes to the background, or the player presses "Back", the
+// game holds still behind `panel` ("Paused", with a "Resume" button) until Resume; the panel, which
+// claims the input while shown, sends its own "Back" there too. A scene without one (the menu) simply
+// goes on when the application comes back.
+class PauseMenu : public platform::Component {
+public:
+    static void Describe(platform::TypeBuilder<PauseMenu>& t);
+
+    platform::Ref<platform::Panel> panel;
+    // Labels given the game manager's texts in the device's language; left as written without one.
+    platform::Ref<platform::Text> title;
+    platform::Ref<platform::Text> resumeLabel;
+
+    // Whether this menu holds the game paused.
+    bool isPaused = false;
+
+    void Pause();
+    void Resume();
+
+    void Start() override;
+    void Update(float dt) override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+};
+
+}  // namespace game
