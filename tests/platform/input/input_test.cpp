@@ -249,6 +249,23 @@ TEST(Input, AScriptKeyNameThatNoKeyHasIsRefusedWhenRead) {
     EXPECT_EQ(ScriptPlayer::Parse(text, "scripts/keys.json").size(), 2u) << "without a check every name is taken";
 }
 
+// Script times are the run's own: they count on while the world stands still in the background.
+TEST(Input, AppEventsSendTheWorldAwayAndBackOnTheRunsOwnClock) {
+    ScriptedWorld w(R"({"events": [
+        {"time": 0.2, "app": "background"},
+        {"time": 0.5, "key": "press", "name": "Up"},
+        {"frame": 7, "app": "foreground"}]})");
+    std::string seen;
+    for (int frame = 1; frame <= 8; ++frame) {
+        w.Frame();
+        seen += w.world.Pause().InBackground() ? "B" : "-";
+        if (w.input.GetKeyDown("Up")) seen += "k";
+    }
+    EXPECT_EQ(seen, "-BBBBkB--") << "- stepping, B in the background, k the key seen";
+    EXPECT_NEAR(w.world.time.time, 4 * kDt, 1e-6) << "two frames stepped before and two after";
+    EXPECT_TRUE(w.player.Finished());
+}
+
 struct BadScript {
     const char* name;
     const char* text;
@@ -312,6 +329,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"KeyWithoutName", R"({"events": [{"time": 1, "key": "down"}]})", "/events/0", "\"name\""},
         BadScript{"UnknownKeyAction", R"({"events": [{"time": 1, "key": "hold", "name": "Up"}]})", "/events/0/key",
                   "one of \"down\", \"up\", \"press\""},
+        BadScript{"UnknownAppState", R"({"events": [{"time": 1, "app": "asleep"}]})", "/events/0/app",
+                  "one of \"background\", \"foreground\""},
+        BadScript{"AppWithAName", R"({"events": [{"time": 1, "app": "background", "name": "Up"}]})",
+                  "/events/0/name", "unknown key \"name\""},
+        BadScript{"AppAndKey", R"({"events": [{"time": 1, "app": "background", "key": "press"}]})", "/events/0",
+                  "\"key\" or \"app\""},
         BadScript{"LaterEventNamed",
                   R"({"events": [{"time": 1, "key": "press", "name": "Up"}, {"time": 2, "key": "press", "name": 5}]})",
                   "/events/1/name", "a key name"}),

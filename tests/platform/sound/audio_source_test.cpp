@@ -230,6 +230,64 @@ TEST_P(AudioSourceOn, ALongFrameDoesNotStarveTheMusic) {
     EXPECT_FALSE(s.isPlaying());
 }
 
+// While the world stands still, in the background or held behind a panel, a clip and a stream keep
+// their places and still count as playing; they go on from there when the world steps again.
+TEST_P(AudioSourceOn, SoundHoldsWhileTheWorldIsPausedAndGoesOnFromThere) {
+    SoundWorld w(GetParam());
+    AudioSource& effect = w.Source("half.wav");
+    AudioSource& music = w.Source("music.wav");
+    effect.Play();
+    music.Play();
+    w.Run(0.2f);
+    struct Pause {
+        const char* name;
+        void (*begin)(World&);
+        void (*end)(World&);
+    };
+    const Pause pauses[] = {
+        {"background", [](World& world) { world.SetInBackground(true); }, [](World& world) { world.SetInBackground(false); }},
+        {"held", [](World& world) { world.HoldPause(); }, [](World& world) { world.ReleasePause(); }},
+    };
+    float played = 0.2f;
+    for (const Pause& p : pauses) {
+        p.begin(w.world);  // between frames: the next frame is paused
+        w.Run(1.0f);
+        EXPECT_TRUE(effect.isPlaying()) << p.name;
+        EXPECT_TRUE(music.isPlaying()) << p.name;
+        EXPECT_NEAR(effect.time(), played, 0.02f) << p.name;
+        EXPECT_NEAR(music.time(), played, 0.02f) << p.name;
+        // Frames of any length while paused make no difference.
+        w.world.Frame(2.0f);
+        EXPECT_NEAR(music.time(), played, 0.02f) << p.name;
+        p.end(w.world);
+        w.Run(0.05f);
+        played += 0.05f;
+        EXPECT_NEAR(music.time(), played, 0.02f) << p.name;
+    }
+    w.Run(0.5f - played + 0.05f);
+    EXPECT_FALSE(effect.isPlaying()) << "the effect ends after its own half second of play";
+    EXPECT_TRUE(music.isPlaying());
+}
+
+// The backend itself holds: a device asked to mix while paused mixes nothing.
+TEST_P(AudioSourceOn, APausedBackendMixesNothingUntilResumed) {
+    SoundWorld w(GetParam());
+    AudioSource& s = w.Source("half.wav");
+    s.Play();
+    w.Run(0.1f);
+    AudioBackend& backend = w.device.Backend();
+    const float before = s.time();
+    backend.SetPaused(true);
+    backend.Advance(0.3);
+    s.Observe();
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), before, 0.005f);
+    backend.SetPaused(false);
+    backend.Advance(0.2);
+    s.Observe();
+    EXPECT_NEAR(s.time(), before + 0.2f, 0.01f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sound, AudioSourceOn, testing::Values(AudioOutput::Loopback, AudioOutput::Silent),
                          [](const testing::TestParamInfo<AudioOutput>& info) {
                              return info.param == AudioOutput::Loopback ? "Loopback" : "Silent";
