@@ -1,0 +1,121 @@
+// The stage sent to the background and back through the real binary, read back from its trace: the
+// world stands still from the moment it leaves until the player presses Resume, and then goes on as
+// if nothing had happened.
+#include "swerve_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+using Json = nlohmann::json;
+
+// A power of two: frame times add up without rounding, so seconds fall on whole frames.
+constexpr float kDt = 1.0f / 32.0f;
+
+int FramesOf(double seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
+
+SwerveRun StageRun(int frames) {
+    SwerveRun run;
+    run.scene = 1;
+    run.seed = 9;
+    run.dt = kDt;
+    run.frames = frames;
+    run.extraArgs = {"--size", "135x240"};  // a small picture keeps the runs quick
+    return run;
+}
+
+// A frame's objects without the frame number and without the pause menu and its panel, which are the
+// only things that may differ while the game is paused.
+Json WithoutPause(const Json& frame) {
+    Json out = frame;
+    out.erase("frame");
+    Json kept = Json::array();
+    for (const Json& o : frame["objects"]) {
+        const std::string path = o.value("path", "");
+        if (path == "PauseMenu" || path.rfind("Canvas/PausePanel", 0) == 0) continue;
+        kept.push_back(o);
+    }
+    out["objects"] = kept;
+    return out;
+}
+
+Json Without(const Json& frame, const char* key) {
+    Json out = frame;
+    out.erase(key);
+    return out;
+}
+
+Json Object(const Json& frame, const std::string& path) {
+    for (const Json& o : frame["objects"])
+        if (o.value("path", "") == path) return o;
+    return nullptr;
+}
+
+TEST(PauseRun, BackgroundForegroundAndResumeShiftTheRunByTheTimeAway) {
+    const int away = FramesOf(10), back = FramesOf(20), resume = FramesOf(21);
+    const int shift = resume - away;  // 11 s of frames
+    const int after = FramesOf(2);
+
+    TempFolder pausedFolder;
+    const std::string script = (pausedFolder.Path() / "pause.json").string();
+    std::ofstream(script) << R"({"events": [
+        {"time": 10, "app": "background"},
+        {"time": 20, "app": "foreground"},
+        {"time": 21, "press": "#Canvas/PausePanel/Resume"}]})";
+    SwerveRun pausedRun = StageRun(resume + after);
+    pausedRun.script = script;
+    pausedRun.screenshotsAt = {{static_cast<std::uint64_t>(FramesOf(20.5)), "paused.png"}};
+    // The two runs are apart: they go side by side.
+    TempFolder plainFolder;
+    auto plainRun = std::async(std::launch::async, [&] { return RunSwerve(StageRun(away + after), plainFolder); });
+    const RunResult paused = RunSwerve(pausedRun, pausedFolder);
+    const RunResult plain = plainRun.get();
+
+    ASSERT_EQ(paused.status, 0) << paused.stderrLines.size();
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(paused.trace.size(), static_cast<std::size_t>(resume + after));
+    ASSERT_EQ(plain.trace.size(), static_cast<std::size_t>(away + after));
+
+    // Up to the frame that learnt of the background, the two runs are one (trace index = frame - 1).
+    for (int i = 0; i < away; ++i)
+        ASSERT_EQ(WithoutPause(paused.trace[i]), WithoutPause(plain.trace[i])) << "frame " << i + 1;
+    ASSERT_GT(Object(plain.trace[away - 1], "Player")["components"]["Player"].value("isDone", false), false)
+        << "the run is under way when the application leaves";
+
+    // From then until Resume no frame moves the world's clock, in the background or behind the panel.
+    const double stoodAt = paused.trace[away - 1]["time"].get<double>();
+    for (int i = away; i < resume; ++i) {
+        ASSERT_EQ(paused.trace[i]["time"].get<double>(), stoodAt) << "frame " << i + 1;
+        ASSERT_EQ(WithoutPause(paused.trace[i]).dump(), WithoutPause(paused.trace[away - 1]).dump())
+            << "frame " << i + 1 << " changed the world";
+    }
+
+    // Between the return and the press the panel shows its title and its button.
+    for (int i = back; i < resume; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        EXPECT_TRUE(Object(paused.trace[i], "Canvas/PausePanel").value("active", false));
+        EXPECT_EQ(Object(paused.trace[i], "Canvas/PausePanel/Title")["components"]["Text"]["text"], "Paused");
+        EXPECT_EQ(Object(paused.trace[i], "Canvas/PausePanel/Resume/Label")["components"]["Text"]["text"], "Resume");
+    }
+
+    // After the press, frame for frame the run without the events, 11 s of frames later: the score,
+    // the clock, the obstacles and everything else.
+    for (int n = away + 1; n <= away + after; ++n) {
+        const Json& p = paused.trace[n + shift - 1];
+        const Json& q = plain.trace[n - 1];
+        ASSERT_EQ(Without(p, "frame"), Without(q, "frame")) << "plain frame " << n << ", paused frame " << n + shift;
+    }
+    EXPECT_FALSE(Object(paused.trace.back(), "Canvas/PausePanel").value("active", true));
+
+    EXPECT_EQ(PngSize(paused.File("paused.png")), std::make_pair(135, 240));
+}
+
+}  // namespace
+}  // namespace e2e
