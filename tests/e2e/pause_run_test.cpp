@@ -117,5 +117,19 @@ TEST(PauseRun, BackgroundForegroundAndResumeShiftTheRunByTheTimeAway) {
     EXPECT_EQ(PngSize(paused.File("paused.png")), std::make_pair(135, 240));
 }
 
+// A window goes through being shown, hidden and shown again while it opens; none of that is the
+// application leaving, so the stage runs rather than waiting behind its pause panel.
+TEST(PauseRun, AWindowThatOpensIsNotInTheBackground) {
+    TempFolder folder;
+    const RunResult run = RunWithArgs({"--data-dir", (folder.Path() / "data").string(), "--scene", "1", "--frames", "30",
+                                       "--dt", "0.03125", "--renderer", "software", "--size", "135x240", "--trace",
+                                       (folder.Path() / "trace.jsonl").string()},
+                                      folder);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.trace.size(), 30u);
+    EXPECT_DOUBLE_EQ(run.trace.back()["time"].get<double>(), 30 * 0.03125);
+    EXPECT_FALSE(Object(run.trace.back(), "Canvas/PausePanel").value("active", true));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -24,11 +24,10 @@ bool SdlBackgroundWatch::Handle(const SDL_Event& event) {
 bool SdlBackgroundWatch::HandleWindow(const SDL_Event& event) {
     if (!watchWindow) return false;
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimised = true; return true;
+        // Not hidden and shown: a new window may be hidden and shown again while it opens.
+        case SDL_WINDOWEVENT_MINIMIZED: minimised = true; return true;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised = false; return true;
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: unfocused = true; return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused = false; return true;
         default: return false;

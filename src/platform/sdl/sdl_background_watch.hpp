@@ -10,7 +10,7 @@ class World;
 //
 // Three things each put it in the background until they are undone: a phone sending the application
 // away (SDL_APP_WILLENTERBACKGROUND or DIDENTERBACKGROUND, undone by WILLENTERFOREGROUND or
-// DIDENTERFOREGROUND), the window being minimised or hidden (undone by restoring or showing it) and
+// DIDENTERFOREGROUND), the window being minimised (undone by restoring or maximising it) and
 // the window losing the keyboard focus (undone by regaining it). The world is in the background while
 // any of them holds. Window events can be ignored, for a headless run whose offscreen window has no
 // focus to lose: there only the application's own events (and an input script) count.

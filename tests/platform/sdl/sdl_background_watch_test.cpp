@@ -46,8 +46,10 @@ TEST(SdlBackgroundWatch, TheWorldIsInTheBackgroundWhileAnyReasonHolds) {
           {Window(SDL_WINDOWEVENT_RESTORED), true}, {Window(SDL_WINDOWEVENT_FOCUS_GAINED), false}}},
         {"focus comes back before the window is restored",
          {{Window(SDL_WINDOWEVENT_MINIMIZED), true}, {Window(SDL_WINDOWEVENT_FOCUS_GAINED), true},
+          {Window(SDL_WINDOWEVENT_MAXIMIZED), false}}},
+        // What a window does while it opens (the offscreen driver does exactly this).
+        {"shown, hidden and shown again", {{Window(SDL_WINDOWEVENT_SHOWN), false}, {Window(SDL_WINDOWEVENT_HIDDEN), false},
           {Window(SDL_WINDOWEVENT_SHOWN), false}}},
-        {"hidden and shown", {{Window(SDL_WINDOWEVENT_HIDDEN), true}, {Window(SDL_WINDOWEVENT_SHOWN), false}}},
         {"other window events change nothing",
          {{Window(SDL_WINDOWEVENT_FOCUS_LOST), true}, {Window(SDL_WINDOWEVENT_MOVED), true},
           {Window(SDL_WINDOWEVENT_RESIZED), true}, {Window(SDL_WINDOWEVENT_FOCUS_GAINED), false},
