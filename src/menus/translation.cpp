@@ -1,96 +1,63 @@
 #include "menus/translation.hpp"
 
 #include "platform/data/assets.hpp"
-#include "platform/data/known_keys.hpp"
-#include "platform/data/json_text.hpp"
-#include "platform/data/load_error.hpp"
+#include "platform/data/struct_fields.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <array>
 #include <utility>
 
 namespace game {
 
-namespace {
-
-using Json = nlohmann::json;
-
-constexpr std::array<std::pair<const char*, std::string Translation::*>, 34> kFields{{
-    {"Play", &Translation::Play},
-    {"Options", &Translation::Options},
-    {"Skins", &Translation::Skins},
-    {"Music", &Translation::Music},
-    {"SFX", &Translation::SFX},
-    {"rewardAd", &Translation::rewardAd},
-    {"warning", &Translation::warning},
-    {"topScores", &Translation::topScores},
-    {"replay", &Translation::replay},
-    {"signIn", &Translation::signIn},
-    {"signOut", &Translation::signOut},
-    {"leaderboard", &Translation::leaderboard},
-    {"achievements", &Translation::achievements},
-    {"quit", &Translation::quit},
-    {"close", &Translation::close},
-    {"side", &Translation::side},
-    {"left", &Translation::left},
-    {"right", &Translation::right},
-    {"character", &Translation::character},
-    {"trail", &Translation::trail},
-    {"skinDiz", &Translation::skinDiz},
-    {"skinNyan", &Translation::skinNyan},
-    {"trailClouds", &Translation::trailClouds},
-    {"trailStars", &Translation::trailStars},
-    {"trailRainbow", &Translation::trailRainbow},
-    {"musicStage", &Translation::musicStage},
-    {"musicNyan", &Translation::musicNyan},
-    {"playWithout", &Translation::playWithout},
-    {"retry", &Translation::retry},
-    {"quitQuestion", &Translation::quitQuestion},
-    {"yes", &Translation::yes},
-    {"no", &Translation::no},
-    {"paused", &Translation::paused},
-    {"resume", &Translation::resume},
-}};
-
-std::string FieldList() {
-    std::string all;
-    for (auto& [name, member] : kFields) all += (all.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-    return all;
+void Translation::Describe(platform::StructFields<Translation>& s) {
+    s.Name("Translation")
+        .Required("Play", &Translation::Play)
+        .Required("Options", &Translation::Options)
+        .Required("Skins", &Translation::Skins)
+        .Required("Music", &Translation::Music)
+        .Required("SFX", &Translation::SFX)
+        .Required("rewardAd", &Translation::rewardAd)
+        .Required("warning", &Translation::warning)
+        .Required("topScores", &Translation::topScores)
+        .Required("replay", &Translation::replay)
+        .Required("paused", &Translation::paused)
+        .Required("resume", &Translation::resume)
+        .Required("signIn", &Translation::signIn)
+        .Required("signOut", &Translation::signOut)
+        .Required("leaderboard", &Translation::leaderboard)
+        .Required("achievements", &Translation::achievements)
+        .Required("quit", &Translation::quit)
+        .Required("close", &Translation::close)
+        .Required("side", &Translation::side)
+        .Required("left", &Translation::left)
+        .Required("right", &Translation::right)
+        .Required("character", &Translation::character)
+        .Required("trail", &Translation::trail)
+        .Required("skinDiz", &Translation::skinDiz)
+        .Required("skinNyan", &Translation::skinNyan)
+        .Required("trailClouds", &Translation::trailClouds)
+        .Required("trailStars", &Translation::trailStars)
+        .Required("trailRainbow", &Translation::trailRainbow)
+        .Required("musicStage", &Translation::musicStage)
+        .Required("musicNyan", &Translation::musicNyan)
+        .Required("playWithout", &Translation::playWithout)
+        .Required("retry", &Translation::retry)
+        .Required("quitQuestion", &Translation::quitQuestion)
+        .Required("yes", &Translation::yes)
+        .Required("no", &Translation::no);
 }
-
-}  // namespace
 
 const std::string* Translation::Find(std::string_view field) const {
-    for (auto& [name, member] : kFields)
-        if (field == name) return &(this->*member);
-    return nullptr;
+    return platform::StructFields<Translation>::Of().Member<std::string>(*this, field);
 }
 
-bool Translation::HasField(std::string_view field) {
-    for (auto& [name, member] : kFields)
-        if (field == name) return true;
-    return false;
-}
+bool Translation::HasField(std::string_view field) { return platform::StructFields<Translation>::Of().Settable(field); }
 
 std::shared_ptr<Translation> Translation::LoadAsset(platform::Assets& assets, const std::string& relativePath) {
-    return Parse(assets.ReadText(relativePath), relativePath);
+    return Parse(assets, assets.ReadText(relativePath), relativePath);
 }
 
-std::shared_ptr<Translation> Translation::Parse(const std::string& text, std::string assetPath) {
-    const Json j = platform::ParseJsonText(text, assetPath);
-    if (!j.is_object()) throw platform::LoadError(assetPath, "", "expected an object of the texts " + FieldList());
-
+std::shared_ptr<Translation> Translation::Parse(platform::Assets& assets, const std::string& text, std::string assetPath) {
     auto translation = std::make_shared<Translation>();
-    for (auto& [name, member] : kFields) {
-        auto it = j.find(name);
-        if (it == j.end() || !it->is_string())
-            throw platform::LoadError(assetPath, std::string("/") + name, "expected a text");
-        translation.get()->*member = it->get<std::string>();
-    }
-    for (auto& [key, value] : j.items()) {
-        if (!HasField(key)) throw platform::LoadError(assetPath, "/" + key, platform::UnknownKey(key, "Translation", FieldList()));
-    }
+    platform::ReadFileText(assets, text, assetPath, *translation);
     translation->assetPath = std::move(assetPath);
     return translation;
 }

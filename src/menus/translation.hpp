@@ -6,17 +6,22 @@
 
 namespace platform {
 class Assets;
-}
+template <class S>
+class StructFields;
+}  // namespace platform
 
 namespace game {
 
 // The interface texts of one language, a file of assets/lang such as
-// {"Play": "Jogar", "Options": "Opções", ...}: every field below, and nothing else.
+// {"Play": "Jogar", "Options": "Opções", ...}: every field below, and nothing else, each key once.
 class Translation {
 public:
+    static void Describe(platform::StructFields<Translation>& s);
+
     // Throws platform::LoadError naming the file, the key and what was expected.
     static std::shared_ptr<Translation> LoadAsset(platform::Assets& assets, const std::string& relativePath);
-    static std::shared_ptr<Translation> Parse(const std::string& text, std::string assetPath);
+    // The same, from the file's text.
+    static std::shared_ptr<Translation> Parse(platform::Assets& assets, const std::string& text, std::string assetPath);
 
     const std::string& AssetPath() const { return assetPath; }
 

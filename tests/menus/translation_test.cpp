@@ -53,7 +53,8 @@ TEST(TranslationTest, EveryLabelHasItsOwnTextInBothLanguages) {
     EXPECT_EQ(enUS->Find("replay"), &enUS->replay);
 }
 
-TEST(TranslationTest, AFileMissingATextOrWithAStrayOneIsRefused) {
+TEST(TranslationTest, AFileMissingATextOrWithAStrayOrRepeatedOneIsRefused) {
+    testsupport::GameWorld game;
     // Every text but "replay".
     std::string all =
         R"("Play": "a", "Options": "b", "Skins": "c", "Music": "d", "SFX": "e", "rewardAd": "f", "warning": "g", "topScores": "h")";
@@ -65,25 +66,30 @@ TEST(TranslationTest, AFileMissingATextOrWithAStrayOneIsRefused) {
     struct Case {
         std::string text;
         std::string where;
+        std::string problem;
     };
     const Case cases[] = {
-        {"{" + all + "}", "/replay"},                                  // missing
-        {"{" + all + R"(, "replay": 3})", "/replay"},                  // not a text
-        {"{" + all + R"(, "replay": "i", "Replay": "j"})", "/Replay"}, // unknown (letter case matters)
-        {"[]", "/"},
-        {"{", "/"},
+        {"{" + all + "}", "/", "missing key \"replay\" of Translation"},
+        {"{" + all + R"(, "replay": 3})", "/replay", "expected a string, got 3"},
+        // Letter case matters.
+        {"{" + all + R"(, "replay": "i", "Replay": "j"})", "/Replay", "unknown key \"Replay\" of Translation; expected one of Play, "},
+        // A second text for a key would silently win over the first.
+        {"{" + all + R"(, "replay": "i", "Play": "z"})", "/Play", "duplicate key \"Play\""},
+        {"[]", "/", "expected an object of Translation keys (Play, Options, "},
+        {"{", "/", "syntax error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            Translation::Parse(c.text, "lang/xx.json");
+            Translation::Parse(game.assets(), c.text, "lang/xx.json");
             ADD_FAILURE() << "accepted";
         } catch (const platform::LoadError& e) {
             EXPECT_EQ(e.file, "lang/xx.json");
             EXPECT_EQ(e.jsonPath, c.where) << e.what();
+            EXPECT_NE(e.problem.find(c.problem), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(Translation::Parse("{" + all + R"(, "replay": "i"})", "lang/xx.json")->replay, "i");
+    EXPECT_EQ(Translation::Parse(game.assets(), "{" + all + R"(, "replay": "i"})", "lang/xx.json")->replay, "i");
 }
 
 }  // namespace

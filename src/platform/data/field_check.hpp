@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -24,6 +25,20 @@ inline FieldCheck<float> PositiveNumber() {
 }
 inline FieldCheck<float> NonNegativeNumber() {
     return {"a finite number >= 0", [](float v) { return std::isfinite(v) && v >= 0; }};
+}
+// A share of a whole, such as a volume.
+inline FieldCheck<float> UnitInterval() {
+    return {"a number 0..1", [](float v) { return v >= 0 && v <= 1; }};
+}
+
+// Text that must say something: NonEmptyText("identifier") expects "a non-empty identifier".
+inline FieldCheck<std::string> NonEmptyText(std::string_view what) {
+    return {"a non-empty " + std::string(what), [](const std::string& v) { return !v.empty(); }};
+}
+// A whole number of milliseconds or a fraction of one, from 0 to `most`.
+inline FieldCheck<double> Milliseconds(double most) {
+    return {"milliseconds from 0 to " + std::to_string(static_cast<long long>(most)),
+            [most](double ms) { return ms >= 0 && ms <= most; }};
 }
 
 }  // namespace platform

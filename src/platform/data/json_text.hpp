@@ -13,8 +13,8 @@ namespace platform {
 // it) can run out of stack on a hostile file.
 inline constexpr int kMaxJsonDepth = 128;
 
-// Parses the text of `file`. Throws LoadError naming the file on a syntax error or on nesting deeper
-// than kMaxJsonDepth.
+// Parses the text of `file`. Throws LoadError naming the file on a syntax error, on nesting deeper
+// than kMaxJsonDepth, or on a key given twice in one object (naming the key at its JSON path).
 nlohmann::json ParseJsonText(std::string_view text, const std::string& file);
 
 // The value in compact JSON, cut to at most `maxChars` characters ending in "..." when it is longer.

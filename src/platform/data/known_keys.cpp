@@ -18,6 +18,10 @@ std::string RunTimeState(std::string_view key, std::string_view of) {
     return "\"" + std::string(key) + "\" is run-time state of " + std::string(of) + " and cannot be set";
 }
 
+std::string DuplicateKey(std::string_view key) {
+    return "duplicate key \"" + std::string(key) + "\": an object gives each key once";
+}
+
 std::string KeyList(const std::vector<std::string>& keys) {
     std::string out;
     for (const std::string& key : keys) out += (out.empty() ? "" : ", ") + key;

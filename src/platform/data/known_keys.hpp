@@ -18,6 +18,8 @@ std::string UnknownKey(std::string_view key, std::string_view of, std::string_vi
 std::string MissingKey(std::string_view key, std::string_view of);
 //   "source" is run-time state of a sound and cannot be set
 std::string RunTimeState(std::string_view key, std::string_view of);
+//   duplicate key "Play": an object gives each key once
+std::string DuplicateKey(std::string_view key);
 // "a, b, c", or "none" for no keys.
 std::string KeyList(const std::vector<std::string>& keys);
 std::string KeyList(std::initializer_list<const char*> keys);

@@ -1,34 +1,21 @@
 #include "platform/sound/audio_mixer_group.hpp"
 
 #include "platform/data/assets.hpp"
-#include "platform/data/known_keys.hpp"
-#include "platform/data/json_text.hpp"
-#include "platform/data/load_error.hpp"
-
-#include <nlohmann/json.hpp>
+#include "platform/data/struct_fields.hpp"
 
 namespace platform {
 
-std::shared_ptr<AudioMixerGroup> AudioMixerGroup::LoadAsset(Assets& assets, const std::string& relativePath) {
-    return Parse(assets.ReadText(relativePath), relativePath);
+void AudioMixerGroup::Describe(StructFields<AudioMixerGroup>& s) {
+    s.Name("AudioMixerGroup").Field("name", &AudioMixerGroup::name).Field("volume", &AudioMixerGroup::volume, UnitInterval());
 }
 
-std::shared_ptr<AudioMixerGroup> AudioMixerGroup::Parse(const std::string& text, std::string assetPath) {
-    const nlohmann::json j = ParseJsonText(text, assetPath);
-    if (!j.is_object()) throw LoadError(assetPath, "", "expected an object {\"name\": ..., \"volume\": ...}");
+std::shared_ptr<AudioMixerGroup> AudioMixerGroup::LoadAsset(Assets& assets, const std::string& relativePath) {
+    return Parse(assets, assets.ReadText(relativePath), relativePath);
+}
+
+std::shared_ptr<AudioMixerGroup> AudioMixerGroup::Parse(Assets& assets, const std::string& text, std::string assetPath) {
     auto group = std::make_shared<AudioMixerGroup>();
-    for (auto& [key, value] : j.items()) {
-        if (key == "name") {
-            if (!value.is_string()) throw LoadError(assetPath, "/name", "expected a string, got " + JsonExcerpt(value));
-            group->name = value.get<std::string>();
-        } else if (key == "volume") {
-            if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1)
-                throw LoadError(assetPath, "/volume", "expected a number 0..1, got " + JsonExcerpt(value));
-            group->volume = value.get<float>();
-        } else {
-            throw LoadError(assetPath, "/" + key, UnknownKey(key, "AudioMixerGroup", "name, volume"));
-        }
-    }
+    ReadFileText(assets, text, assetPath, *group);
     group->assetPath = std::move(assetPath);
     return group;
 }

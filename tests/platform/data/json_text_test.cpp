@@ -60,5 +60,34 @@ TEST(ParseJsonText, RefusesNestingBeyondTheLimitNamingTheFile) {
     }
 }
 
+// The parser alone would keep the last of two values under one key; a file that gives a key twice is
+// refused at the second one's place, found however deep it is and past lists and keys that are fine.
+TEST(ParseJsonText, RefusesAKeyGivenTwiceInOneObjectAtItsPath) {
+    struct Case {
+        const char* text;
+        const char* path;
+        const char* key;
+    };
+    for (const Case& c : {Case{R"({"Play": "a", "Options": "b", "Play": "c"})", "/Play", "Play"},
+                          Case{R"({"objects": [{"name": "a"}, 5, [1], {"name": "b", "tag": "t", "name": "c"}]})",
+                               "/objects/3/name", "name"},
+                          Case{R"({"a": {"b": {}, "c": [{"d": 1, "e": {"f": 1, "f": 2}}]}})", "/a/c/0/e/f", "f"},
+                          Case{R"({"x": 1, "y": {"x": 2}, "x": 3, "y": 4})", "/x", "x"}}) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseJsonText(c.text, "scenes/x.json");
+            ADD_FAILURE() << "parsed";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file, "scenes/x.json");
+            EXPECT_EQ(e.jsonPath, c.path);
+            EXPECT_EQ(e.problem, "duplicate key \"" + std::string(c.key) + "\": an object gives each key once");
+        }
+    }
+    // The same key in different objects, or as a value, is no repeat.
+    const Json fine = ParseJsonText(R"({"a": {"name": 1}, "b": {"name": 2}, "list": [{"a": "a"}, {"a": "a"}]})", "ok.json");
+    EXPECT_EQ(fine["b"]["name"], 2);
+    EXPECT_EQ(fine["list"][1]["a"], "a");
+}
+
 }  // namespace
 }  // namespace platform

@@ -10,8 +10,8 @@
 namespace platform {
 namespace {
 
-// A value type as data files hold them: a required key, optional keys with defaults, a nested list of
-// described values, and run-time state.
+// A value type as data files hold them: a required key, optional keys with defaults, one keeping a rule,
+// a nested list of described values, and run-time state.
 struct Stripe {
     static void Describe(StructFields<Stripe>& s) { s.Name("Stripe").Required("width", &Stripe::width); }
     float width = 0;
@@ -21,7 +21,7 @@ struct Swatch {
     static void Describe(StructFields<Swatch>& s) {
         s.Name("Swatch")
             .Required("name", &Swatch::name)
-            .Field("size", &Swatch::size)
+            .Field("size", &Swatch::size, PositiveNumber())
             .Field("shown", &Swatch::shown)
             .Field("stripes", &Swatch::stripes)
             .State("uses", &Swatch::uses);
@@ -71,6 +71,7 @@ TEST_F(StructFieldsTest, RefusesWhatTheTableDoesNotAllowAtTheKeysPath) {
         {R"({"name": "a", "colour": 1})", "/colour", "unknown key \"colour\" of Swatch; expected one of name, size, shown, stripes"},
         {R"({"name": "a", "uses": 1})", "/uses", "\"uses\" is run-time state of Swatch and cannot be set"},
         {R"({"name": "a", "shown": 1})", "/shown", "expected true or false, got 1"},
+        {R"({"name": "a", "size": 0})", "/size", "expected a finite number > 0, got 0"},
         {R"({"name": "a", "stripes": [{"width": 1}, {}]})", "/stripes/1", "missing key \"width\" of Stripe"},
     };
     for (const Bad& bad : cases) {
@@ -84,6 +85,19 @@ TEST_F(StructFieldsTest, RefusesWhatTheTableDoesNotAllowAtTheKeysPath) {
             EXPECT_EQ(e.problem, bad.problem);
         }
     }
+}
+
+// Code that names a field by its key (a label naming its text) finds it through the same table.
+TEST_F(StructFieldsTest, FindsAFieldByItsKeyAndType) {
+    Swatch swatch = Read(Json::parse(R"({"name": "red"})"));
+    const auto& table = StructFields<Swatch>::Of();
+    EXPECT_EQ(table.Member<std::string>(swatch, "name"), &swatch.name);
+    EXPECT_EQ(table.Member<float>(swatch, "size"), &swatch.size);
+    EXPECT_EQ(table.Member<float>(swatch, "name"), nullptr) << "a field of another type";
+    EXPECT_EQ(table.Member<std::string>(swatch, "Name"), nullptr);
+    EXPECT_TRUE(table.Settable("stripes"));
+    EXPECT_FALSE(table.Settable("uses"));
+    EXPECT_FALSE(table.Settable("colour"));
 }
 
 }  // namespace

@@ -328,7 +328,9 @@ TEST(Sound, TheGamesOggClipsDecode) {
 }
 
 TEST(Sound, MixerGroupsReadTheirVolumeAndRefuseBadFiles) {
-    auto group = AudioMixerGroup::Parse(R"({"name": "Music", "volume": 0.5})", "audio/music.json");
+    World world;
+    Assets assets(world, SoundFolder());
+    auto group = AudioMixerGroup::Parse(assets, R"({"name": "Music", "volume": 0.5})", "audio/music.json");
     EXPECT_EQ(group->name, "Music");
     EXPECT_FLOAT_EQ(group->volume, 0.5f);
     EXPECT_EQ(group->AssetPath(), "audio/music.json");
@@ -338,9 +340,10 @@ TEST(Sound, MixerGroupsReadTheirVolumeAndRefuseBadFiles) {
         const char* problem;
     };
     for (const Bad& b : {Bad{"{", "/", "syntax error"}, Bad{R"({"volume": 2})", "/volume", "0..1"},
-                         Bad{R"({"name": 3})", "/name", "a string"}, Bad{R"({"gain": 1})", "/gain", "unknown key"}}) {
+                         Bad{R"({"name": 3})", "/name", "a string"}, Bad{R"({"gain": 1})", "/gain", "unknown key"},
+                         Bad{R"({"volume": 0.5, "volume": 1})", "/volume", "duplicate key \"volume\""}}) {
         try {
-            AudioMixerGroup::Parse(b.text, "audio/music.json");
+            AudioMixerGroup::Parse(assets, b.text, "audio/music.json");
             FAIL() << b.text;
         } catch (const LoadError& e) {
             EXPECT_EQ(e.jsonPath, b.path) << e.what();
