@@ -3,8 +3,10 @@
 #include <string>
 
 namespace platform {
+template <class S>
+class StructFields;
 class World;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -12,10 +14,14 @@ namespace game {
 // game's own ad units for production, the network's sample units for test mode, and the test device.
 struct AdIdentifiers {
     struct Units {
+        static void Describe(platform::StructFields<Units>& s);
+
         std::string banner;
         std::string interstitial;
         std::string rewardedVideo;
     };
+
+    static void Describe(platform::StructFields<AdIdentifiers>& s);
 
     std::string applicationId;
     std::string testDevice;  // 32 lowercase hexadecimal digits

@@ -4,31 +4,12 @@
 #include "persistence/record_codec.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
-#include "platform/data/known_keys.hpp"
+#include "platform/data/struct_fields.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/device/device.hpp"
 #include "platform/services/game_services.hpp"
 
 #include <ctime>
-
-namespace platform {
-
-// The record in traces: {"Highscore": n, "extraLife": n}.
-template <>
-struct FieldCodec<game::CloudVariables> {
-    static void Read(const Json& j, game::CloudVariables& v, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Expected("an object with \"Highscore\" and \"extraLife\"", j);
-        for (auto& [key, value] : j.items()) {
-            auto scope = ctx.Enter(key);
-            if (key == "Highscore") FieldCodec<int>::Read(value, v.Highscore, ctx);
-            else if (key == "extraLife") FieldCodec<int>::Read(value, v.extraLife, ctx);
-            else ctx.Fail(platform::UnknownKey(key, "CloudVariables", "Highscore, extraLife"));
-        }
-    }
-    static Json Write(const game::CloudVariables& v) { return {{"Highscore", v.Highscore}, {"extraLife", v.extraLife}}; }
-};
-
-}  // namespace platform
 
 namespace game {
 

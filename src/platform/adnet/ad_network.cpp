@@ -3,6 +3,7 @@
 #include "platform/adnet/local_ad_network.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/load_context.hpp"
 #include "platform/data/scene_loader.hpp"
 
 namespace platform {
@@ -22,8 +23,11 @@ std::unique_ptr<AdNetwork> MakeLocalNetwork(World& world) {
     AdNetworkSettings settings;
     if (auto* assets = world.FindService<Assets>()) {
         const nlohmann::json config = SceneLoader::ParseFile(*assets, kConfigFile);
-        if (config.is_object() && config.contains("adNetwork"))
-            settings = AdNetworkSettings::FromJson(config["adNetwork"], kConfigFile);
+        if (config.is_object() && config.contains("adNetwork")) {
+            LoadContext ctx(world, *assets, kConfigFile);
+            auto scope = ctx.Enter("adNetwork");
+            settings = AdNetworkSettings::FromJson(config["adNetwork"], ctx);
+        }
     }
     return std::make_unique<LocalAdNetwork>(world, std::move(settings));
 }

@@ -52,7 +52,7 @@ void LocalAdNetwork::StartLoad(const std::shared_ptr<AdLoad>& load, const char* 
     load->test = test;
     load->ticket = ++tickets;
     // Offline, the load never completes: the advertisement simply never reports itself loaded.
-    if (!Offline()) pending.push_back({world.time.unscaledTime + settings.loadDelay, load->ticket, load});
+    if (!Offline()) pending.push_back({world.time.unscaledTime + settings.LoadDelaySeconds(), load->ticket, load});
 }
 
 void LocalAdNetwork::Input(World&) {

@@ -12,7 +12,7 @@ void LocalInterstitial::Show() {
     content.picture = network.NextPicture();
     content.closePicture = network.Picture(network.Settings().closeButtonPicture);
     content.test = load->test;
-    content.closeAfter = network.Settings().closeButtonDelay;
+    content.closeAfter = network.Settings().CloseButtonDelaySeconds();
     // The game may drop this object as soon as it is closed.
     std::weak_ptr<LocalInterstitial> self = weak_from_this();
     content.closed = [self] {

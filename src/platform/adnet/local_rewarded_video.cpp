@@ -14,7 +14,7 @@ void LocalRewardedVideo::Show() {
     content.picture = network.NextPicture();
     content.closePicture = network.Picture(network.Settings().closeButtonPicture);
     content.test = load->test;
-    content.rewardAfter = network.Settings().videoLength;
+    content.rewardAfter = network.Settings().VideoLengthSeconds();
     content.rewarded = [this] { OnAdRewarded.Raise(*this, Reward{"reward", 1}); };
     content.closed = [this] { OnAdClosed.Raise(*this, AdEventArgs{}); };
     if (network.ShowScreen(std::move(content))) load->stage = AdLoad::Stage::Shown;

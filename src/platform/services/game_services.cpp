@@ -3,6 +3,7 @@
 #include "platform/core/data_folder.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/load_context.hpp"
 #include "platform/data/scene_loader.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/services/local_game_services.hpp"
@@ -27,8 +28,11 @@ std::unique_ptr<GameServices> MakeLocalPlatform(World& world) {
     std::shared_ptr<Sprite> panel, primary, secondary;
     if (auto* assets = world.FindService<Assets>()) {
         const nlohmann::json config = SceneLoader::ParseFile(*assets, kConfigFile);
-        if (config.is_object() && config.contains("services"))
-            settings = ServicesSettings::FromJson(config["services"], kConfigFile);
+        if (config.is_object() && config.contains("services")) {
+            LoadContext ctx(world, *assets, kConfigFile);
+            auto scope = ctx.Enter("services");
+            settings = ServicesSettings::FromJson(config["services"], ctx);
+        }
         auto sprite = [assets](const std::string& path) { return path.empty() ? nullptr : assets->Load<Sprite>(path); };
         panel = sprite(settings.panelSprite);
         primary = sprite(settings.primaryButtonSprite);

@@ -2,6 +2,7 @@
 
 #include "platform/core/connectivity.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/time.hpp"
 #include "platform/core/world.hpp"
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 namespace platform {
 
 namespace {
-
-// Frame times summed in float drift by a few microseconds; a completion due within this is due now.
-constexpr double kDueTolerance = 1e-5;
 
 const char* const kOfflineReason = "the game-services platform cannot be reached";
 
@@ -37,12 +35,12 @@ void LocalGameServices::Debug(const std::string& line) const {
 }
 
 void LocalGameServices::Later(std::function<void()> run) {
-    queue.push_back({world.time.unscaledTime + settings.latency, posted++, std::move(run)});
+    queue.push_back({world.time.unscaledTime + settings.LatencySeconds(), posted++, std::move(run)});
 }
 
 // In order of due time, then of request. A completion may ask for more; those wait for their own time.
 void LocalGameServices::Input(World&) {
-    const double now = world.time.unscaledTime + kDueTolerance;
+    const double now = world.time.unscaledTime + kTimeTolerance;
     std::vector<Pending> due;
     auto split = std::stable_partition(queue.begin(), queue.end(), [now](const Pending& p) { return p.due > now; });
     std::move(split, queue.end(), std::back_inserter(due));

@@ -1,78 +1,51 @@
 #include "platform/services/services_settings.hpp"
 
-#include "platform/data/known_keys.hpp"
-#include "platform/data/load_error.hpp"
-
-#include <algorithm>
+#include "platform/data/struct_fields.hpp"
 
 namespace platform {
 
 namespace {
 
-using Json = nlohmann::json;
-
-class SettingsReader {
-public:
-    explicit SettingsReader(std::string file) : file(std::move(file)) {}
-
-    void OnlyKeys(const Json& object, const std::string& at, const char* what,
-                  std::initializer_list<const char*> keys) const {
-        if (!object.is_object()) throw LoadError(file, at, "expected an object");
-        for (auto& [key, value] : object.items())
-            if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
-                throw LoadError(file, at + "/" + key, UnknownKey(key, what, KeyList(keys)));
-    }
-    std::string Text(const Json& object, const std::string& at, const char* key, std::string fallback) const {
-        if (!object.contains(key)) return fallback;
-        const Json& value = object[key];
-        if (!value.is_string()) throw LoadError(file, at + "/" + key, "expected a string");
-        return value.get<std::string>();
-    }
-    std::vector<ServicesSettings::Entry> Entries(const Json& object, const std::string& at, const char* key) const {
-        std::vector<ServicesSettings::Entry> entries;
-        if (!object.contains(key)) return entries;
-        const Json& list = object[key];
-        const std::string listAt = at + "/" + key;
-        if (!list.is_array()) throw LoadError(file, listAt, "expected a list of {\"id\", \"name\", \"description\"}");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string entryAt = listAt + "/" + std::to_string(i);
-            OnlyKeys(list[i], entryAt, "an entry", {"id", "name", "description"});
-            ServicesSettings::Entry entry{Text(list[i], entryAt, "id", ""), Text(list[i], entryAt, "name", ""),
-                                          Text(list[i], entryAt, "description", "")};
-            if (entry.id.empty()) throw LoadError(file, entryAt + "/id", "expected a non-empty identifier");
-            for (const auto& earlier : entries)
-                if (earlier.id == entry.id) throw LoadError(file, entryAt + "/id", "expected an identifier not used before");
-            if (entry.name.empty()) entry.name = entry.id;
-            entries.push_back(std::move(entry));
+// Each identifier once in its list; an entry without a name shows its identifier.
+void SettleEntries(std::vector<ServicesSettings::Entry>& entries, const char* key, LoadContext& ctx) {
+    auto listScope = ctx.Enter(key);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t earlier = 0; earlier < i; ++earlier) {
+            if (entries[earlier].id != entries[i].id) continue;
+            auto entryScope = ctx.Enter(i);
+            auto idScope = ctx.Enter("id");
+            ctx.Fail("expected an identifier not used before");
         }
-        return entries;
+        if (entries[i].name.empty()) entries[i].name = entries[i].id;
     }
-
-    std::string file;
-};
+}
 
 }  // namespace
 
-ServicesSettings ServicesSettings::FromJson(const Json& services, const std::string& file) {
+void ServicesSettings::Entry::Describe(StructFields<Entry>& s) {
+    s.Name("ServicesEntry")
+        .Required("id", &Entry::id, NonEmptyText("identifier"))
+        .Field("name", &Entry::name)
+        .Field("description", &Entry::description);
+}
+
+void ServicesSettings::Describe(StructFields<ServicesSettings>& s) {
+    s.Name("ServicesSettings")
+        .Field("latencyMs", &ServicesSettings::latencyMs, Milliseconds(60000))
+        .Field("player", &ServicesSettings::player, NonEmptyText("name"))
+        .Field("leaderboards", &ServicesSettings::leaderboards)
+        .Field("achievements", &ServicesSettings::achievements)
+        .Field("panelSprite", &ServicesSettings::panelSprite)
+        .Field("primaryButtonSprite", &ServicesSettings::primaryButtonSprite)
+        .Field("secondaryButtonSprite", &ServicesSettings::secondaryButtonSprite);
+}
+
+ServicesSettings ServicesSettings::FromJson(const nlohmann::json& services, LoadContext& ctx) {
     ServicesSettings settings;
     if (services.is_null()) return settings;
-    const std::string at = "/services";
-    SettingsReader in(file);
-    in.OnlyKeys(services, at, "the services", {"latencyMs", "player", "leaderboards", "achievements", "panelSprite",
-                               "primaryButtonSprite", "secondaryButtonSprite"});
-    if (services.contains("latencyMs")) {
-        const Json& ms = services["latencyMs"];
-        if (!ms.is_number() || ms.get<double>() < 0 || ms.get<double>() > 60000)
-            throw LoadError(file, at + "/latencyMs", "expected milliseconds from 0 to 60000");
-        settings.latency = ms.get<double>() / 1000.0;
-    }
-    settings.player = in.Text(services, at, "player", settings.player);
-    if (settings.player.empty()) throw LoadError(file, at + "/player", "expected a non-empty name");
-    settings.leaderboards = in.Entries(services, at, "leaderboards");
-    settings.achievements = in.Entries(services, at, "achievements");
-    settings.panelSprite = in.Text(services, at, "panelSprite", "");
-    settings.primaryButtonSprite = in.Text(services, at, "primaryButtonSprite", "");
-    settings.secondaryButtonSprite = in.Text(services, at, "secondaryButtonSprite", "");
+    FieldCodec<ServicesSettings>::Read(services, settings, ctx);
+    SettleEntries(settings.leaderboards, "leaderboards", ctx);
+    SettleEntries(settings.achievements, "achievements", ctx);
     return settings;
 }
 

@@ -7,17 +7,27 @@
 
 namespace platform {
 
+class LoadContext;
+template <class S>
+class StructFields;
+
 // What the local game-services platform offers and how it looks, from the "services" object of
 // config.json. Every field is optional.
 struct ServicesSettings {
+    // A leaderboard or an achievement: its identifier, and the name and description its screen shows
+    // (the name is the identifier when the file gives none).
     struct Entry {
+        static void Describe(StructFields<Entry>& s);
+
         std::string id;
         std::string name;
         std::string description;
     };
 
-    // Seconds from a request to its completion, counted in unscaled game time.
-    double latency = 0.15;
+    static void Describe(StructFields<ServicesSettings>& s);
+
+    // Milliseconds from a request to its completion, counted in unscaled game time.
+    double latencyMs = 150;
     // The name of the device's local account.
     std::string player = "Player";
     std::vector<Entry> leaderboards;
@@ -27,9 +37,11 @@ struct ServicesSettings {
     std::string primaryButtonSprite;
     std::string secondaryButtonSprite;
 
-    // Throws LoadError naming `file` and the JSON path of a field that is not as expected.
-    static ServicesSettings FromJson(const nlohmann::json& services, const std::string& file);
+    // Reads the "services" object, where `ctx` stands (null gives the defaults). Throws LoadError naming
+    // the file and the JSON path of a field that is not as expected, or of an identifier used twice.
+    static ServicesSettings FromJson(const nlohmann::json& services, LoadContext& ctx);
 
+    double LatencySeconds() const { return latencyMs / 1000.0; }
     const Entry* FindLeaderboard(const std::string& id) const;
     const Entry* FindAchievement(const std::string& id) const;
 };

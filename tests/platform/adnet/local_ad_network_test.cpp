@@ -32,9 +32,9 @@ constexpr const char* kDevice = "0123456789abcdef0123456789abcdef";
 
 platform::AdNetworkSettings TestSettings() {
     platform::AdNetworkSettings s;
-    s.loadDelay = 1.5;
-    s.closeButtonDelay = 1.0;
-    s.videoLength = 3.0;
+    s.loadDelayMs = 1500;
+    s.closeButtonDelayMs = 1000;
+    s.videoLengthMs = 3000;
     s.pictures = {"sprites/ad_diz.svg"};
     return s;
 }

@@ -32,7 +32,7 @@ constexpr const char* kSheet = "GameServicesOverlay/Panel";
 
 ServicesSettings TestSettings() {
     ServicesSettings s;
-    s.latency = 0.15;
+    s.latencyMs = 150;
     s.player = "Tester";
     s.leaderboards = {{"board", "Best scores", ""}};
     s.achievements = {{"first", "First flight", "Finish a run"}, {"second", "Champion", ""}};

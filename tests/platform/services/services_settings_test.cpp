@@ -1,0 +1,81 @@
+#include "platform/services/services_settings.hpp"
+
+#include "platform/core/world.hpp"
+#include "platform/data/assets.hpp"
+#include "platform/data/load_context.hpp"
+#include "platform/data/load_error.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+// The "services" object of config.json, read where the file holds it.
+struct ServicesSettingsTest : ::testing::Test {
+    World world;
+    Assets assets{world, "."};
+
+    ServicesSettings Read(const std::string& text) {
+        LoadContext ctx(world, assets, "config.json");
+        auto scope = ctx.Enter("services");
+        return ServicesSettings::FromJson(nlohmann::json::parse(text), ctx);
+    }
+};
+
+TEST_F(ServicesSettingsTest, ReadsWhatIsGivenAndKeepsTheDefaultsForTheRest) {
+    const ServicesSettings none = Read("null");
+    EXPECT_DOUBLE_EQ(none.LatencySeconds(), 0.15);
+    EXPECT_EQ(none.player, "Player");
+
+    const ServicesSettings s = Read(R"({"latencyMs": 40, "player": "Ana",
+        "leaderboards": [{"id": "best", "name": "Best scores"}],
+        "achievements": [{"id": "first", "description": "Finish a run"}, {"id": "second"}]})");
+    EXPECT_DOUBLE_EQ(s.LatencySeconds(), 0.04);
+    EXPECT_EQ(s.player, "Ana");
+    ASSERT_NE(s.FindLeaderboard("best"), nullptr);
+    EXPECT_EQ(s.FindLeaderboard("best")->name, "Best scores");
+    ASSERT_NE(s.FindAchievement("first"), nullptr);
+    EXPECT_EQ(s.FindAchievement("first")->name, "first") << "an entry without a name shows its identifier";
+    EXPECT_EQ(s.FindAchievement("first")->description, "Finish a run");
+    EXPECT_EQ(s.FindAchievement("third"), nullptr);
+    EXPECT_TRUE(s.panelSprite.empty());
+}
+
+TEST_F(ServicesSettingsTest, RefusesWhatThePlatformCannotUseAtItsPath) {
+    struct Bad {
+        const char* text;
+        const char* path;
+        const char* problem;
+    };
+    const Bad cases[] = {
+        {R"({"latencyMs": 70000})", "/services/latencyMs", "expected milliseconds from 0 to 60000, got 70000"},
+        {R"({"latencyMs": -1})", "/services/latencyMs", "expected milliseconds from 0 to 60000, got -1"},
+        {R"({"player": ""})", "/services/player", "expected a non-empty name, got \"\""},
+        {R"({"leaderboards": {"id": "best"}})", "/services/leaderboards", "expected a list, got {\"id\":\"best\"}"},
+        {R"({"leaderboards": [{"name": "Best"}]})", "/services/leaderboards/0", "missing key \"id\" of ServicesEntry"},
+        {R"({"achievements": [{"id": "a"}, {"id": ""}]})", "/services/achievements/1/id", "expected a non-empty identifier, got \"\""},
+        {R"({"achievements": [{"id": "a"}, {"id": "b"}, {"id": "a"}]})", "/services/achievements/2/id",
+         "expected an identifier not used before"},
+        {R"({"latency": 5})", "/services/latency",
+         "unknown key \"latency\" of ServicesSettings; expected one of latencyMs, player, leaderboards, achievements, "
+         "panelSprite, primaryButtonSprite, secondaryButtonSprite"},
+        {R"([])", "/services", "expected an object of ServicesSettings keys (latencyMs, player, leaderboards, "
+                               "achievements, panelSprite, primaryButtonSprite, secondaryButtonSprite), got []"},
+    };
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.text);
+        try {
+            Read(bad.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file, "config.json");
+            EXPECT_EQ(e.jsonPath, bad.path);
+            EXPECT_EQ(e.problem, bad.problem);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform
