@@ -15,7 +15,10 @@ std::string MissingKey(std::string_view key, std::string_view of) {
 }
 
 std::string RunTimeState(std::string_view key, std::string_view of) {
-    return "\"" + std::string(key) + "\" is run-time state of " + std::string(of) + " and cannot be set";
+    // Built by appending: GCC 12 at -O2 reports a false -Warray-bounds for "literal" + std::string&&.
+    std::string message = "\"";
+    message.append(key).append("\" is run-time state of ").append(of).append(" and cannot be set");
+    return message;
 }
 
 std::string DuplicateKey(std::string_view key) {

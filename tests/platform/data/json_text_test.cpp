@@ -24,7 +24,7 @@ TEST(JsonExcerpt, ShowsShortValuesWholeAndCutsLongOnesWithoutWalkingThem) {
     };
     for (const Case& c : {Case{Json(3.5), "3.5"},
                           Case{Json::parse(R"({"a": [1, 2], "b": "x"})"), R"({"a":[1,2],"b":"x"})"},
-                          Case{Json(std::string(100, 'y')), "\"" + std::string(36, 'y') + "..."},
+                          Case{Json(std::string(100, 'y')), std::string("\"").append(36, 'y').append("...")},
                           Case{Json::parse("[1000000, 2000000, 3000000, 4000000, 5000000, 6000000]"),
                                "[1000000,2000000,3000000,4000000,5000..."},
                           Case{Nested(3), "[[[]]]"}}) {

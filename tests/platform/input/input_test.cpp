@@ -25,8 +25,10 @@ constexpr float kDt = 0.1f;
 // "0:Began 1:Stationary": every touch of the frame by finger and phase, in order.
 std::string Describe(const Input& input) {
     std::string out;
-    for (const Touch& t : input.Touches())
-        out += (out.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase);
+    for (const Touch& t : input.Touches()) {
+        if (!out.empty()) out += ' ';
+        out.append(std::to_string(t.fingerId)).append(":").append(TouchPhaseName(t.phase));
+    }
     return out;
 }
 

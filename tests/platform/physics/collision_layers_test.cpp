@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CollisionLayers, MoreThanThirtyTwoLayersAreRefused) {
     nlohmann::json matrix = {{"Default", nlohmann::json::array()}};
-    for (int i = 0; i < CollisionLayers::kMaxLayers; ++i) matrix["L" + std::to_string(i)] = nlohmann::json::array();
+    for (int i = 0; i < CollisionLayers::kMaxLayers; ++i) matrix[std::string("L").append(std::to_string(i))] = nlohmann::json::array();
     EXPECT_THROW(CollisionLayers(matrix, "config.json", "/collisionLayers"), LoadError);
     matrix.erase("L0");
     EXPECT_EQ(CollisionLayers(matrix, "config.json", "/collisionLayers").Count(), CollisionLayers::kMaxLayers);
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(LayeredPhysicsTest, ACrowdOnALayerThatDoesNotMeetItselfIsNeverPairedYetMeetsOthers) {
     // Forty triggers on top of one another, as obstacles bunch up at random heights.
-    for (int i = 0; i < 40; ++i) OnLayer(Box("C" + std::to_string(i), {0.01f * static_cast<float>(i), 0}, true), "Crowd");
+    for (int i = 0; i < 40; ++i) OnLayer(Box(std::string("C").append(std::to_string(i)), {0.01f * static_cast<float>(i), 0}, true), "Crowd");
     Run(3);
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(Candidates(), 0u) << "pairs within the crowd are not even looked for";
@@ -112,7 +112,7 @@ TEST_F(LayeredPhysicsTest, ACrowdOnALayerThatDoesNotMeetItselfIsNeverPairedYetMe
 }
 
 TEST_F(LayeredPhysicsTest, TheSameCrowdOnDefaultPairsWithinItselfAsBefore) {
-    for (int i = 0; i < 3; ++i) Box("C" + std::to_string(i), {0.1f * static_cast<float>(i), 0}, true);
+    for (int i = 0; i < 3; ++i) Box(std::string("C").append(std::to_string(i)), {0.1f * static_cast<float>(i), 0}, true);
     Run(1);
     EXPECT_EQ(Take().size(), 6u) << "three overlapping triggers: three pairs, both ways";
     EXPECT_EQ(Candidates(), 3u);

@@ -17,8 +17,10 @@ namespace {
 
 std::string Describe(const Input& input) {
     std::string out;
-    for (const Touch& t : input.Touches())
-        out += (out.empty() ? "" : " ") + std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase);
+    for (const Touch& t : input.Touches()) {
+        if (!out.empty()) out += ' ';
+        out.append(std::to_string(t.fingerId)).append(":").append(TouchPhaseName(t.phase));
+    }
     return out;
 }
 

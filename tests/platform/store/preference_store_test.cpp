@@ -254,15 +254,18 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenUsesItsValuesAndKeepsChange
     EXPECT_FALSE(reopened.HasKey("selectedDiz"));
 }
 
+// "n12". Appended rather than "n" + std::to_string(i), which GCC 12 at -O2 warns about falsely.
+std::string Numbered(const char* prefix, int i) { return std::string(prefix).append(std::to_string(i)); }
+
 // The child writes increasing values and reports each write once it has returned; the parent kills
 // it at a random moment. Every reported write must be found after reopening the file.
 [[noreturn]] void WriteUntilKilled(const std::filesystem::path& file, int first, int reportFd) {
     PreferenceStore store(file);
     for (int i = first;; ++i) {
         if (i % 2)
-            store.SetInt("n" + std::to_string(i), i);
+            store.SetInt(Numbered("n", i), i);
         else
-            store.SetString("t" + std::to_string(i), "value " + std::to_string(i));
+            store.SetString(Numbered("t", i), Numbered("value ", i));
         store.SetInt("last", i);
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
     }
@@ -282,7 +285,7 @@ TEST_F(PreferenceStoreTest, KillingTheWriterLosesNoReturnedWrite) {
     std::mt19937 random(20240611);
     int stored = 0;
     for (int round = 0; round < 8; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+        SCOPED_TRACE(Numbered("round ", round));
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
         pid_t child = fork();
@@ -306,9 +309,9 @@ TEST_F(PreferenceStoreTest, KillingTheWriterLosesNoReturnedWrite) {
         ASSERT_GT(reported, stored);
         for (int i = 1; i <= reported; ++i) {
             if (i % 2) {
-                ASSERT_EQ(store.GetInt("n" + std::to_string(i), -1), i);
+                ASSERT_EQ(store.GetInt(Numbered("n", i), -1), i);
             } else {
-                ASSERT_EQ(store.GetString("t" + std::to_string(i)), "value " + std::to_string(i));
+                ASSERT_EQ(store.GetString(Numbered("t", i)), Numbered("value ", i));
             }
         }
         ASSERT_GE(store.GetInt("last"), reported);
