@@ -50,6 +50,7 @@ struct Launch {
     std::vector<std::string> environment;  // added to the test's own
     bool unprivileged = false;
     std::optional<std::uint64_t> maxFileBytes = std::nullopt;  // no file may grow beyond this
+    std::string binary = SWERVE_BINARY;                       // the game, or another program of the build
 };
 
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
@@ -108,7 +109,7 @@ pid_t StartLimited(const std::string& binary, std::vector<char*>& argv, std::vec
 }
 
 pid_t Start(const std::vector<std::string>& args, const fs::path& folder, const Launch& launch = {}) {
-    std::string binary = SWERVE_BINARY;
+    const std::string& binary = launch.binary;
     if (binary.empty()) throw std::runtime_error("the swerve binary is not part of this build");
     std::vector<std::string> argTexts = {binary};
     argTexts.insert(argTexts.end(), args.begin(), args.end());
@@ -282,6 +283,12 @@ RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& fo
                       std::optional<std::uint64_t> maxFileBytes) {
     Launch launch;
     launch.maxFileBytes = maxFileBytes;
+    return Finish(Start(args, folder.Path(), launch), folder, folder.Path() / "data");
+}
+
+RunResult RunTool(const fs::path& program, const std::vector<std::string>& args, const TempFolder& folder) {
+    Launch launch;
+    launch.binary = program.string();
     return Finish(Start(args, folder.Path(), launch), folder, folder.Path() / "data");
 }
 

@@ -67,6 +67,9 @@ RunResult SharedRun(const SwerveRun& run);
 // disk (EFBIG, the signal ignored), without a file system of that size.
 RunResult RunWithArgs(const std::vector<std::string>& args, const TempFolder& folder,
                       std::optional<std::uint64_t> maxFileBytes = std::nullopt);
+// Runs another program of the build (the record tool) with these arguments, stdout and stderr captured
+// in `folder`.
+RunResult RunTool(const std::filesystem::path& program, const std::vector<std::string>& args, const TempFolder& folder);
 // Starts the run and returns at once; WaitForSwerve collects it.
 pid_t StartSwerve(const SwerveRun& run, const TempFolder& folder);
 RunResult WaitForSwerve(pid_t pid, const SwerveRun& run, const TempFolder& folder);
