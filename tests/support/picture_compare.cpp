@@ -1,0 +1,69 @@
+#include "support/picture_compare.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+std::string SizeText(const platform::PixelBuffer& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); }
+}  // namespace
+
+PictureDifference PictureDifference::Of(const platform::PixelBuffer& actual, const platform::PixelBuffer& expected,
+                                        PictureTolerance tolerance) {
+    PictureDifference d;
+    d.tolerance = tolerance;
+    d.sameSize = actual.width == expected.width && actual.height == expected.height;
+    if (!d.sameSize) {
+        d.sizes = SizeText(actual) + " against " + SizeText(expected);
+        return d;
+    }
+    d.pixels = static_cast<std::size_t>(actual.width) * actual.height;
+    for (std::size_t i = 0; i < d.pixels; ++i) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 4; ++c)
+            worst = std::max(worst, std::abs(int(actual.rgba[i * 4 + c]) - int(expected.rgba[i * 4 + c])));
+        d.largest = std::max(d.largest, worst);
+        if (worst > tolerance.channel) ++d.differing;
+    }
+    return d;
+}
+
+double PictureDifference::Fraction() const {
+    if (!sameSize) return 1;
+    return pixels == 0 ? 0 : static_cast<double>(differing) / static_cast<double>(pixels);
+}
+
+bool PictureDifference::Matches() const { return sameSize && Fraction() <= tolerance.fraction; }
+
+std::string PictureDifference::Describe() const {
+    if (!sameSize) return "pictures of different sizes: " + sizes;
+    char text[200];
+    std::snprintf(text, sizeof text, "%zu of %zu pixels (%.2f %%, %.2f %% allowed) differ by more than %d, the most by %d",
+                  differing, pixels, Fraction() * 100, tolerance.fraction * 100, tolerance.channel, largest);
+    return text;
+}
+
+platform::PixelBuffer Mirrored(const platform::PixelBuffer& picture) {
+    platform::PixelBuffer out = picture;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            std::copy_n(picture.At(picture.width - 1 - x, y), 4,
+                        &out.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4]);
+    return out;
+}
+
+platform::PixelBuffer Rows(const platform::PixelBuffer& picture, int top, int count) {
+    if (top < 0 || count < 0 || top + count > picture.height) throw std::out_of_range("rows outside the picture");
+    platform::PixelBuffer out;
+    out.width = picture.width;
+    out.height = count;
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
+    out.rgba.assign(picture.rgba.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
+                    picture.rgba.begin() + static_cast<std::ptrdiff_t>((top + count) * rowBytes));
+    return out;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/render/pixel_buffer.hpp"
+
+#include <cstddef>
+#include <string>
+
+namespace testsupport {
+
+// How far two pictures of the same scene may differ and still count as the same: a pixel matches when
+// none of its channels differs by more than `channel` (0-255), and the pictures match when no more
+// than `fraction` of their pixels fail to.
+struct PictureTolerance {
+    int channel = 0;
+    double fraction = 0;
+};
+
+// What a comparison of two pictures found.
+class PictureDifference {
+public:
+    // Compares every pixel of `actual` with the one at the same place in `expected`; pictures of
+    // different sizes never match.
+    static PictureDifference Of(const platform::PixelBuffer& actual, const platform::PixelBuffer& expected,
+                                PictureTolerance tolerance);
+
+    bool SameSize() const { return sameSize; }
+    std::size_t Differing() const { return differing; }
+    // The share of the pixels beyond the channel tolerance; 1 for pictures of different sizes.
+    double Fraction() const;
+    int LargestChannelDifference() const { return largest; }
+    // Same size, and no more of the pixels beyond the channel tolerance than the fraction allows.
+    bool Matches() const;
+    // "312 of 129600 pixels (0.24 %, 0.50 % allowed) differ by more than 8, the most by 97", or the sizes.
+    std::string Describe() const;
+
+private:
+    bool sameSize = false;
+    PictureTolerance tolerance;
+    std::size_t pixels = 0;
+    std::size_t differing = 0;
+    int largest = 0;
+    std::string sizes;
+};
+
+// The picture mirrored left to right.
+platform::PixelBuffer Mirrored(const platform::PixelBuffer& picture);
+// The rows [top, top + count) of the picture, rows counted from the top.
+platform::PixelBuffer Rows(const platform::PixelBuffer& picture, int top, int count);
+
+}  // namespace testsupport
