@@ -1,6 +1,7 @@
 #include "support/picture_compare.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -8,6 +9,25 @@
 namespace testsupport {
 
 namespace {
+
+// The largest channel difference between pixel (x, y) of `a` and pixel (u, v) of `b`.
+int ChannelDifference(const platform::PixelBuffer& a, int x, int y, const platform::PixelBuffer& b, int u, int v) {
+    const std::uint8_t* p = a.At(x, y);
+    const std::uint8_t* q = b.At(u, v);
+    int worst = 0;
+    for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(p[c]) - int(q[c])));
+    return worst;
+}
+
+// Whether a pixel of `b` within `shift` of (x, y) is within the channel tolerance of `a`'s pixel there.
+bool MatchesNearby(const platform::PixelBuffer& a, int x, int y, const platform::PixelBuffer& b,
+                   const PictureTolerance& tolerance) {
+    for (int v = std::max(0, y - tolerance.shift); v <= std::min(b.height - 1, y + tolerance.shift); ++v)
+        for (int u = std::max(0, x - tolerance.shift); u <= std::min(b.width - 1, x + tolerance.shift); ++u)
+            if (ChannelDifference(a, x, y, b, u, v) <= tolerance.channel) return true;
+    return false;
+}
+
 std::string SizeText(const platform::PixelBuffer& p) { return std::to_string(p.width) + "x" + std::to_string(p.height); }
 }  // namespace
 
@@ -21,13 +41,13 @@ PictureDifference PictureDifference::Of(const platform::PixelBuffer& actual, con
         return d;
     }
     d.pixels = static_cast<std::size_t>(actual.width) * actual.height;
-    for (std::size_t i = 0; i < d.pixels; ++i) {
-        int worst = 0;
-        for (std::size_t c = 0; c < 4; ++c)
-            worst = std::max(worst, std::abs(int(actual.rgba[i * 4 + c]) - int(expected.rgba[i * 4 + c])));
-        d.largest = std::max(d.largest, worst);
-        if (worst > tolerance.channel) ++d.differing;
-    }
+    for (int y = 0; y < actual.height; ++y)
+        for (int x = 0; x < actual.width; ++x) {
+            const int worst = ChannelDifference(actual, x, y, expected, x, y);
+            d.largest = std::max(d.largest, worst);
+            if (worst > tolerance.channel && !(tolerance.shift > 0 && MatchesNearby(actual, x, y, expected, tolerance)))
+                ++d.differing;
+        }
     return d;
 }
 
@@ -40,9 +60,10 @@ bool PictureDifference::Matches() const { return sameSize && Fraction() <= toler
 
 std::string PictureDifference::Describe() const {
     if (!sameSize) return "pictures of different sizes: " + sizes;
-    char text[200];
-    std::snprintf(text, sizeof text, "%zu of %zu pixels (%.2f %%, %.2f %% allowed) differ by more than %d, the most by %d",
-                  differing, pixels, Fraction() * 100, tolerance.fraction * 100, tolerance.channel, largest);
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "%zu of %zu pixels (%.2f %%, %.2f %% allowed) differ by more than %d within %d pixels, the most by %d in place",
+                  differing, pixels, Fraction() * 100, tolerance.fraction * 100, tolerance.channel, tolerance.shift, largest);
     return text;
 }
 

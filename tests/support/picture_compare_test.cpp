@@ -49,6 +49,23 @@ TEST(PictureCompare, CountsPixelsBeyondTheChannelToleranceAgainstTheAllowedFract
     }
 }
 
+// An edge a pixel to the side matches with a shift of one, and only with it.
+TEST(PictureCompare, AShiftLetsAnEdgeStandAPixelAside) {
+    auto bar = [](int column) {
+        PixelBuffer p;
+        p.width = 6;
+        p.height = 3;
+        p.rgba.assign(6 * 3 * 4, 0);
+        for (int y = 0; y < 3; ++y) p.rgba[(static_cast<std::size_t>(y) * 6 + column) * 4] = 255;
+        return p;
+    };
+    EXPECT_EQ(PictureDifference::Of(bar(2), bar(3), {8, 0, 0}).Differing(), 6u);
+    EXPECT_TRUE(PictureDifference::Of(bar(2), bar(3), {8, 0, 1}).Matches());
+    const PictureDifference twoAside = PictureDifference::Of(bar(2), bar(4), {8, 0, 1});
+    EXPECT_FALSE(twoAside.Matches());
+    EXPECT_EQ(twoAside.LargestChannelDifference(), 255);
+}
+
 TEST(PictureCompare, PicturesOfDifferentSizesNeverMatch) {
     PixelBuffer wide = Fixture();
     PixelBuffer tall = Fixture();
