@@ -48,7 +48,8 @@ AdScreen::~AdScreen() {
 void AdScreen::Show(Content shown) {
     if (IsShown()) return;
     content = std::move(shown);
-    shownAt = world.time.unscaledTime;
+    elapsed = 0;
+    lastTickAt = world.time.runTime;
     Build();
     Tick();
 }
@@ -89,17 +90,19 @@ void AdScreen::Build() {
     root = &object;
 }
 
-double AdScreen::Elapsed() const { return world.time.unscaledTime - shownAt; }
-
 void AdScreen::Tick() {
     if (!IsShown()) return;
-    const double elapsed = Elapsed() + kTimeTolerance;
-    if (content.rewardAfter && elapsed >= *content.rewardAfter) {
+    // The run's clock goes on in every frame, paused ones included; a phone stops the advertisement
+    // only while the application is away.
+    if (!world.Pause().InBackground()) elapsed += world.time.runTime - lastTickAt;
+    lastTickAt = world.time.runTime;
+    const double shown = elapsed + kTimeTolerance;
+    if (content.rewardAfter && shown >= *content.rewardAfter) {
         Finish(true);
         return;
     }
-    if (countdown) countdown->text = CountdownText(*content.rewardAfter - Elapsed());
-    if (GameObject* close = closeButton.get(); close && !close->activeSelf() && elapsed >= content.closeAfter)
+    if (countdown) countdown->text = CountdownText(*content.rewardAfter - elapsed);
+    if (GameObject* close = closeButton.get(); close && !close->activeSelf() && shown >= content.closeAfter)
         close->SetActive(true);
 }
 

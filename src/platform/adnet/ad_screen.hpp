@@ -18,6 +18,11 @@ class World;
 // seconds to its reward, can be closed before the end without it, and closes by itself at the end.
 // While shown it is modal: it takes the frame's pointer and keys, so nothing under it reacts, and "Back"
 // presses its close button once that is there. One screen at a time; it survives scene loads.
+//
+// Its delays count the frames' time while the application is in the foreground, whether or not the
+// game holds itself paused: the screen lies over the game, and a pause the game took under it (at
+// coming back from the background, say) must not keep its close button away, for the game's own
+// Resume button is out of reach beneath it.
 class AdScreen {
 public:
     static constexpr const char* kRootName = "AdNetworkScreen";
@@ -38,7 +43,7 @@ public:
     AdScreen& operator=(const AdScreen&) = delete;
 
     void Show(Content content);
-    // Shows the close button and the countdown as unscaled time passes; ends a rewarded video.
+    // Shows the close button and the countdown as time passes; ends a rewarded video.
     void Tick();
     bool IsShown() const { return static_cast<bool>(root); }
 
@@ -46,11 +51,11 @@ private:
     void Build();
     void PressClose();
     void Finish(bool reward);
-    double Elapsed() const;
 
     World& world;
     Content content;
-    double shownAt = 0;
+    double elapsed = 0;      // seconds shown in the foreground
+    double lastTickAt = 0;   // the run's clock at the last Tick
     Ref<GameObject> root;
     Ref<GameObject> closeButton;
     Ref<Text> countdown;

@@ -149,6 +149,27 @@ TEST(LocalAdNetwork, InterstitialClosesOnlyOnceItsCloseButtonIsThere) {
     EXPECT_EQ(events, std::vector<std::string>{"closed"});
 }
 
+// The game may hold itself paused under the screen (its pause panel opens when the application comes
+// back from the background): the close button still comes, since the game's own Resume cannot be
+// pressed through the screen. Time in the background does not count.
+TEST(LocalAdNetwork, TheCloseButtonComesWhileTheGameHoldsItselfPausedButNotInTheBackground) {
+    AdWorld w;
+    std::vector<std::string> events;
+    auto ad = w.LoadedInterstitial(events);
+    ad->Show();
+    w.game.StepSeconds(0.5f);
+    w.game.world().SetInBackground(true);
+    w.game.StepSeconds(5);
+    w.game.world().SetInBackground(false);
+    w.game.world().HoldPause();
+    w.game.StepSeconds(0.3f);
+    EXPECT_FALSE(w.Shown(kClose)) << "the time in the background counted";
+    w.game.StepSeconds(0.3f);
+    ASSERT_TRUE(w.Shown(kClose));
+    w.game.Press(kClose);
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
+}
+
 TEST(LocalAdNetwork, BackClosesAShownInterstitialOnceItCanBeClosed) {
     AdWorld w;
     std::vector<std::string> events;
