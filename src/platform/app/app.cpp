@@ -10,6 +10,7 @@
 #include "platform/data/registry.hpp"
 #include "platform/device/device.hpp"
 #include "platform/host/app_host.hpp"
+#include "platform/input/monkey.hpp"
 #include "platform/input/script_player.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_app_host.hpp"
@@ -46,6 +47,7 @@ class Runner {
 public:
     Runner(const AppOptions& options, const GameSetup& game) : options(options), game(game) {}
     ~Runner() {
+        if (monkey) monkey->Detach();
         // The world goes first: its objects and services may still use the window.
         world.reset();
         host.reset();
@@ -57,11 +59,14 @@ private:
     void OpenLog();
     fs::path ChooseDataFolder();
     void BuildWorld();
+    void AddAutomaticPlayer();
+    void StartAgain();
+    std::uint64_t FramesPlayed() const { return framesBefore + world->time.frameCount; }
     AppHost& OpenHost(World& built);
     int StartScene(const World& built) const;
     void Loop();
     float NextFrameTime(double& lastClock) const;
-    bool Finished() const;
+    bool Finished(bool ignoreQuit = false) const;
     bool Captured(std::uint64_t frame) const;
     void CheckScript() const;
     void WriteTrace();
@@ -76,6 +81,8 @@ private:
     std::unique_ptr<World> world;
     std::unique_ptr<TraceWriter> trace;
     const ScriptPlayer* script = nullptr;
+    std::unique_ptr<Monkey> monkey;
+    std::uint64_t framesBefore = 0;  // frames of the worlds that a monkey run started again
     Renderer* renderer = nullptr;
     Device* device = nullptr;
     int startScene = 0;
@@ -84,9 +91,13 @@ private:
 int Runner::Run() {
     try {
         OpenLog();
+        RegisterPlatformTypes(registry);
+        if (game.registerTypes) game.registerTypes(registry);
         BuildWorld();
+        AddAutomaticPlayer();
         world->scenes.LoadSceneNow(startScene);
         Loop();
+        if (monkey) monkey->Report();
         CloseOutputs();
         return kExitOk;
     } catch (const UsageError& e) {
@@ -118,9 +129,6 @@ fs::path Runner::ChooseDataFolder() {
 }
 
 void Runner::BuildWorld() {
-    RegisterPlatformTypes(registry);
-    if (game.registerTypes) game.registerTypes(registry);
-
     WorldSettings settings;
     settings.types = &registry;
     settings.assetsDir = options.assetsDir.empty() ? fs::path(game.defaultAssetsDir) : fs::path(options.assetsDir);
@@ -139,10 +147,21 @@ void Runner::BuildWorld() {
     script = world->FindService<ScriptPlayer>();
 }
 
+// The game's own player or the monkey, which feed Input after the window's events.
+void Runner::AddAutomaticPlayer() {
+    if (options.monkey) {
+        if (!monkey) monkey = std::make_unique<Monkey>(*options.monkey);
+        monkey->Attach(*world);
+    }
+    if (!options.autoplay) return;
+    if (!game.autoplay) throw UsageError("--autoplay: this game cannot play itself");
+    game.autoplay(*world, AutoplayRequest{options.seed, options.runs});
+}
+
 // Everything the command line asks of the data is checked before the window opens.
 AppHost& Runner::OpenHost(World& built) {
     startScene = StartScene(built);
-    if (!options.trace.empty()) {
+    if (!options.trace.empty() && !trace) {
         trace = std::make_unique<TraceWriter>(registry, options.trace, options.traceOnly);
         if (!trace->IsOpen()) throw UsageError("--trace " + options.trace + ": cannot write this file");
     }
@@ -184,6 +203,7 @@ void Runner::Loop() {
         CheckLog();
         // In the background nothing was drawn, and a phone forbids showing anything.
         if (!world->Pause().InBackground()) renderer->EndFrame();
+        if (monkey && device->QuitRequested() && !Finished(true)) StartAgain();
         if (!options.headless)
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer.WaitAfterFrame(host->Seconds())));
     }
@@ -224,13 +244,26 @@ float Runner::NextFrameTime(double& lastClock) const {
     return static_cast<float>(elapsed);
 }
 
-bool Runner::Finished() const {
-    if (options.frames && world->time.frameCount >= *options.frames) return true;
-    return host->CloseRequested() || device->QuitRequested();
+bool Runner::Finished(bool ignoreQuit) const {
+    if (options.frames && FramesPlayed() >= *options.frames) return true;
+    return host->CloseRequested() || (!ignoreQuit && device->QuitRequested());
+}
+
+// A monkey that made the game quit plays on: the game starts again on the same data, as a player
+// opens it again, and the frames go on counting.
+void Runner::StartAgain() {
+    Log::Info("Monkey: the game quit after " + std::to_string(FramesPlayed()) + " frames; starting it again");
+    framesBefore = FramesPlayed();
+    monkey->Detach();
+    world.reset();
+    host.reset();
+    BuildWorld();
+    AddAutomaticPlayer();
+    world->scenes.LoadSceneNow(startScene);
 }
 
 bool Runner::Captured(std::uint64_t frame) const {
-    const bool last = options.frames && frame == *options.frames;
+    const bool last = options.frames && framesBefore + frame == *options.frames;
     return std::any_of(options.screenshots.begin(), options.screenshots.end(),
                        [&](const ScreenshotRequest& shot) { return shot.frame ? *shot.frame == frame : last; });
 }

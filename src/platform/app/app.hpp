@@ -8,6 +8,7 @@
 namespace platform {
 
 class Registry;
+class World;
 
 // What the game hands to the runner.
 struct GameSetup {
@@ -15,6 +16,9 @@ struct GameSetup {
     std::string defaultAssetsDir;  // used unless --assets says otherwise
     // Adds the game's component types, after every platform type.
     std::function<void(Registry&)> registerTypes;
+    // Joins the game's own player to a built world before its first scene loads, when --autoplay asks
+    // for one; without it the flag is refused.
+    std::function<void(World&, const AutoplayRequest&)> autoplay;
 };
 
 // Exit statuses of a run.

@@ -34,6 +34,15 @@ struct AppOptions {
     std::string trace;
     std::vector<std::string> traceOnly;  // object paths; empty: every object
     std::vector<ScreenshotRequest> screenshots;
+    bool autoplay = false;                // the game plays itself (GameSetup::autoplay)
+    std::optional<std::uint64_t> runs;    // with autoplay: how many runs before it quits
+    std::optional<std::uint64_t> monkey;  // the seed of random input (Monkey)
+};
+
+// What --autoplay asks of the game's own player.
+struct AutoplayRequest {
+    std::uint64_t seed = 0;              // the run's --seed, for the player's own choices
+    std::optional<std::uint64_t> runs;   // quit, as a player would, after this many; unset: never
 };
 
 // The renderer a run uses. A window draws every frame, through the graphics card when there is one.

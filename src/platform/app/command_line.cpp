@@ -141,11 +141,19 @@ const std::vector<Flag>& Flags() {
                  throw Refusal(f + " " + v + ": must follow a --screenshot FILE that has no frame yet");
              o.screenshots.back().frame = Unsigned(f, v, 1);
          }},
+        {"--autoplay", nullptr, false, "the game plays itself: it drags the character clear of obstacles and\nplays again after every run", [](AppOptions& o, auto&, auto&) { o.autoplay = true; }},
+        {"--runs", "N", false, "with --autoplay: back to the menu and quit after N runs", [](AppOptions& o, auto& f, auto& v) { o.runs = Unsigned(f, v, 1); }},
+        {"--monkey", "SEED", false, "random presses, drags, keys and trips to the background, drawn from SEED", [](AppOptions& o, auto& f, auto& v) { o.monkey = Unsigned(f, v, 0); }},
     };
     return flags;
 }
 
 void CheckTogether(const AppOptions& o) {
+    if (o.runs && !o.autoplay) throw Refusal("--runs " + std::to_string(*o.runs) + ": needs --autoplay");
+    if (o.autoplay && o.monkey) throw Refusal("--autoplay and --monkey: only one of them can drive the input");
+    if (!o.script.empty() && (o.autoplay || o.monkey))
+        throw Refusal("--script " + o.script + ": cannot be played with " + (o.autoplay ? "--autoplay" : "--monkey") +
+                      ", which drives the input itself");
     if (!o.traceOnly.empty() && o.trace.empty())
         throw Refusal("--trace-only " + o.traceOnly.front() + ": needs --trace FILE");
     for (auto& shot : o.screenshots)

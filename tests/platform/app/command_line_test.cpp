@@ -50,6 +50,19 @@ TEST(CommandLine, ReadsEveryOption) {
     fs::remove_all(dir);
 }
 
+TEST(CommandLine, ReadsTheAutomaticPlayers) {
+    CommandLine autoplay = Parse({"--autoplay", "--runs", "1000"});
+    ASSERT_EQ(autoplay.outcome, CommandLine::Outcome::Run) << autoplay.message;
+    EXPECT_TRUE(autoplay.options.autoplay);
+    EXPECT_EQ(autoplay.options.runs.value_or(0), 1000u);
+    EXPECT_FALSE(autoplay.options.monkey.has_value());
+
+    CommandLine monkey = Parse({"--monkey", "0", "--frames", "100000"});
+    ASSERT_EQ(monkey.outcome, CommandLine::Outcome::Run) << monkey.message;
+    EXPECT_EQ(monkey.options.monkey.value_or(1), 0u);
+    EXPECT_FALSE(monkey.options.autoplay);
+}
+
 TEST(CommandLine, DefaultsWithoutArguments) {
     CommandLine line = Parse({});
     ASSERT_EQ(line.outcome, CommandLine::Outcome::Run);
@@ -127,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{{"--headless=yes"}, "--headless takes no value"},
                     Refused{{"--trace-only", "Player"}, "--trace-only Player: needs --trace FILE"},
                     Refused{{"--trace", "t.jsonl", "--trace-only", "/Player"}, "--trace-only /Player: expected an object path"},
-                    Refused{{"--trace", "t.jsonl", "--trace-only", "Canvas/"}, "--trace-only Canvas/"}));
+                    Refused{{"--trace", "t.jsonl", "--trace-only", "Canvas/"}, "--trace-only Canvas/"},
+                    Refused{{"--runs", "5"}, "--runs 5: needs --autoplay"},
+                    Refused{{"--autoplay", "--runs", "0"}, "--runs 0: expected a whole number >= 1"},
+                    Refused{{"--monkey", "-1"}, "--monkey -1"},
+                    Refused{{"--autoplay", "--monkey", "3"}, "only one of them can drive the input"}));
 
 }  // namespace
 }  // namespace platform
