@@ -1,16 +1,14 @@
 #pragma once
 
 // A player that drags the character: it looks at the obstacles coming at the character and picks a
-// height clear of them (or, seeking, the height of the next one), no faster than a quick finger. Played
-// in a test world, it writes down its touches and presses as an input script, so that the real binary
-// can be given the same run.
-#include "gameplay/obstacle.hpp"
+// height clear of them (or, seeking, the height of the next one), no faster than a quick finger, as the
+// game's autoplay does but without its lapses. Played in a test world, it writes down its touches and
+// presses as an input script, so that the real binary can be given the same run.
+#include "gameplay/dodge_planner.hpp"
 #include "gameplay/player.hpp"
-#include "gameplay/stay_inside.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
-#include "platform/physics/box_collider2d.hpp"
 #include "platform/render/camera.hpp"
 #include "support/game_world.hpp"
 
@@ -19,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,10 +24,8 @@ namespace e2e {
 
 class DragBot {
 public:
-    // How far the finger goes in one frame, and how far ahead the bot looks.
+    // How far the finger goes in one frame.
     static constexpr float kMaxStep = 0.45f;
-    static constexpr float kHorizon = 1.4f;
-    static constexpr float kMargin = 0.3f;
 
     enum class Mode { Dodge, Seek };
 
@@ -54,7 +49,9 @@ public:
             down = true;
             return;
         }
-        float target = mode == Mode::Seek ? Seek(*player, fingerY) : Choose(*player, fingerY);
+        std::vector<game::DodgePlanner::Threat> threats = game::DodgePlanner::Threats(game.world(), *player);
+        float target = mode == Mode::Seek ? game::DodgePlanner::Seek(threats, fingerY)
+                                          : game::DodgePlanner::Choose(threats, fingerY, kMaxStep / game.dt());
         float step = std::clamp(target - fingerY, -kMaxStep, kMaxStep);
         if (std::fabs(step) < 1e-3f) return;
         fingerY += step;
@@ -70,59 +67,6 @@ public:
     const nlohmann::json& Script() const { return script; }
 
 private:
-    struct Threat {
-        float arrives, leaves;  // seconds until the obstacle's box meets and leaves the character's column
-        float low, high;        // heights the character's centre must keep out of meanwhile
-    };
-
-    std::vector<Threat> Threats(const game::Player& player) const {
-        std::vector<Threat> threats;
-        const float column = player.transform().position().x;
-        const float half = player.collider ? player.collider->size.x / 2 : 0.45f;
-        for (auto& o : game.world().Objects()) {
-            auto* obstacle = o->GetComponent<game::Obstacle>();
-            auto* box = o->GetComponent<platform::BoxCollider2D>();
-            if (!obstacle || !box || o->IsDestroyed() || obstacle->speed <= 0) continue;
-            platform::Vec3 p = o->transform.position();
-            float hx = box->size.x / 2, hy = box->size.y / 2;
-            float arrives = (p.x - hx - (column + half)) / obstacle->speed;
-            float leaves = (p.x + hx - (column - half)) / obstacle->speed;
-            if (leaves < 0 || arrives > kHorizon) continue;
-            threats.push_back({std::max(arrives, 0.0f), leaves, p.y - hy - half - kMargin, p.y + hy + half + kMargin});
-        }
-        return threats;
-    }
-
-    // The height with the least danger, preferring short moves; a height behind an obstacle that is in
-    // the character's column now cannot be reached.
-    float Choose(const game::Player& player, float from) const {
-        std::vector<Threat> threats = Threats(player);
-        float best = from, bestCost = std::numeric_limits<float>::max();
-        for (float y = game::StayInside::kMinY + 0.2f; y <= game::StayInside::kMaxY - 0.2f; y += 0.1f) {
-            float cost = std::fabs(y - from);
-            float travel = std::fabs(y - from) / kMaxStep * game.dt();
-            for (const Threat& t : threats) {
-                bool inside = y > t.low && y < t.high;
-                if (inside) cost += 1000 / (t.arrives + 0.1f);
-                bool crosses = std::min(y, from) < t.high && std::max(y, from) > t.low;
-                if (crosses && t.arrives < travel + 0.1f) cost += 1e5f;
-            }
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = y;
-            }
-        }
-        return best;
-    }
-
-    // The middle of the next obstacle to come.
-    float Seek(const game::Player& player, float from) const {
-        std::vector<Threat> threats = Threats(player);
-        auto next = std::min_element(threats.begin(), threats.end(),
-                                     [](const Threat& a, const Threat& b) { return a.arrives < b.arrives; });
-        return next == threats.end() ? from : (next->low + next->high) / 2;
-    }
-
     void Touch(std::uint64_t frame, const char* kind, float x, float y) {
         lastX = x;
         platform::Camera* camera = platform::Camera::main(game.world());
