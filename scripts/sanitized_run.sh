@@ -1,0 +1,37 @@
+# Shared by scripts/soak and scripts/monkey (sourced, not run): building the game, running it headless
+# under the sanitizers of the asan preset, and reading what they reported.
+
+# Builds the game in a preset (asan, release or debug); does nothing more when it is up to date.
+build_game() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" --target swerve -j "${JOBS:-4}" >/dev/null
+}
+
+# run_sanitized DIR COMMAND...: runs COMMAND headless with leak detection on and the suppressions of
+# the test suite (inside system libraries only); its stderr goes to DIR/stderr.txt. The exit status
+# is the command's.
+run_sanitized() {
+  local dir=$1; shift
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LANG=en_US.UTF-8 \
+  ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1 \
+    "$@" >"$dir/stdout.txt" 2>"$dir/stderr.txt"
+}
+
+# report_sanitizers DIR STATUS NAME: fails, showing the report, when the sanitizers found anything or
+# the run did not end with status 0.
+report_sanitizers() {
+  local dir=$1 status=$2 name=$3
+  if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$dir/stderr.txt"; then
+    echo "$name: FAILED: the sanitizers reported:" >&2
+    grep -E -A40 "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$dir/stderr.txt" | head -80 >&2
+    return 1
+  fi
+  if [ "$status" -ne 0 ]; then
+    echo "$name: FAILED: the game ended with status $status:" >&2
+    tail -20 "$dir/stderr.txt" >&2
+    return 1
+  fi
+  echo "$name: no sanitizer report"
+}
