@@ -19,13 +19,17 @@ run_sanitized() {
     "$@" >"$dir/stdout.txt" 2>"$dir/stderr.txt"
 }
 
+# The first line of any report: ASan, LSan and UBSan errors ("ERROR: LeakSanitizer: detected memory
+# leaks"), UBSan's checks ("file.cpp:12:5: runtime error: ...") and ASan's warnings.
+sanitizer_report="(ERROR|WARNING): [A-Za-z]*Sanitizer|runtime error:"
+
 # report_sanitizers DIR STATUS NAME: fails, showing the report, when the sanitizers found anything or
 # the run did not end with status 0.
 report_sanitizers() {
   local dir=$1 status=$2 name=$3
-  if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$dir/stderr.txt"; then
+  if grep -qE "$sanitizer_report" "$dir/stderr.txt"; then
     echo "$name: FAILED: the sanitizers reported:" >&2
-    grep -E -A40 "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$dir/stderr.txt" | head -80 >&2
+    grep -E -A40 "$sanitizer_report" "$dir/stderr.txt" | head -80 >&2
     return 1
   fi
   if [ "$status" -ne 0 ]; then
