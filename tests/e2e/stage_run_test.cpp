@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -97,6 +98,12 @@ TEST_F(StageRun, WithNoInputTheCharacterIsHitAndTheRestartDisplayComesThreeSecon
     EXPECT_NEAR(shown - hits[2], FramesOf(3), 1);
     EXPECT_TRUE(Object(trace.back(), "Canvas/GameOverShade").value("active", false));
     EXPECT_FALSE(Object(trace.back(), "Spawner").value("active", true));
+}
+
+// Each hit vibrates; with no controller to rumble the log says so once, not at every hit.
+TEST_F(StageRun, ThreeHitsWithoutAControllerLeaveOneVibrationNotice) {
+    EXPECT_EQ(Health(idle.trace.back()), 0);
+    EXPECT_EQ(std::count(idle.logLines.begin(), idle.logLines.end(), "Device: vibrate (no controller to rumble)"), 1);
 }
 
 // Spawns come when the spawner's timer is reset; the first one `startTimeBtwSpawns` after the

@@ -53,10 +53,18 @@ struct Launch {
     std::string binary = SWERVE_BINARY;                       // the game, or another program of the build
 };
 
+std::string VariableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// The test's own environment with `extra` applied: "NAME=value" sets NAME, in place of any inherited
+// value (the first of two entries is the one a program reads), and a bare "NAME" removes it.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extra.begin(), extra.end());
+    for (const std::string& entry : extra) {
+        const std::string name = VariableName(entry);
+        std::erase_if(env, [&](const std::string& inherited) { return VariableName(inherited) == name; });
+        if (entry.find('=') != std::string::npos) env.push_back(entry);
+    }
     return env;
 }
 
@@ -180,13 +188,13 @@ RunResult Finish(pid_t pid, const TempFolder& folder, const fs::path& dataDir) {
 }
 
 std::vector<std::string> Arguments(const SwerveRun& run, const fs::path& dir) {
-    std::vector<std::string> args = {"--headless",
-                                     "--assets", run.assets.string(),
+    std::vector<std::string> args = {"--assets", run.assets.string(),
                                      "--data-dir", DataDir(run, dir).string(),
                                      "--seed", std::to_string(run.seed),
                                      "--dt", FloatText(run.dt),
                                      "--lang", run.lang,
                                      "--log", (dir / "log.txt").string()};
+    if (run.headless) args.insert(args.begin(), "--headless");
     if (run.frames) args.insert(args.end(), {"--frames", std::to_string(*run.frames)});
     if (run.softwareRenderer) args.insert(args.end(), {"--renderer", "software"});
     if (run.scene) args.insert(args.end(), {"--scene", std::to_string(*run.scene)});

@@ -34,9 +34,10 @@ struct SwerveRun {
     bool trace = true;
     std::vector<std::string> traceOnly;      // object paths the checks read; empty: every object
     bool softwareRenderer = true;            // pixel-exact pictures
+    bool headless = true;                    // false: a window, on whatever display the environment offers
     std::vector<std::string> extraArgs;
     std::optional<std::filesystem::path> dataDir;  // none: data/ inside the run folder
-    std::vector<std::string> environment;    // "NAME=value" added to the test's own environment
+    std::vector<std::string> environment;    // "NAME=value" set, or "NAME" removed, in the test's own environment
     // Run as the user "nobody" when the test runs as root, who reads and writes every file whatever its
     // mode; the run folder is opened to that user. Without root, the run is unprivileged anyway.
     bool unprivileged = false;

@@ -36,7 +36,7 @@ void Animator::Play(std::string stateName) {
     if (controller != running) Adopt(false);
     int index = running ? running->FindState(stateName) : -1;
     if (index < 0) {
-        Log::Warning("Animator on " + gameObject().Path() + ": no state \"" + stateName + "\"");
+        notices.Warning("Animator on " + gameObject().Path() + ": no state \"" + stateName + "\"");
         return;
     }
     Enter(index);
@@ -160,7 +160,7 @@ void Animator::Deliver(const AnimationEvent& event) {
         }
     }
     if (!received)
-        Log::Warning("Animator on " + gameObject().Path() + ": event \"" + event.handler + "\" of state \"" + state +
+        notices.Warning("Animator on " + gameObject().Path() + ": event \"" + event.handler + "\" of state \"" + state +
                      "\" has no receiver");
 }
 

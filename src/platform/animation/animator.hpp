@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.hpp"
+#include "platform/core/log_once.hpp"
 #include "platform/core/ref.hpp"
 
 #include <cstdint>
@@ -77,6 +78,7 @@ private:
     std::vector<std::string> triggers;
     std::vector<Binding> bindings;
     bool warned = false;
+    LogOnce notices;  // a missing state or receiver, reported once each
 };
 
 }  // namespace platform

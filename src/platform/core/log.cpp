@@ -22,18 +22,39 @@ LogState& State() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
+        case LogLevel::Detail: return "detail: ";
         case LogLevel::Warning: return "warning: ";
         case LogLevel::Error: return "error: ";
         default: return "";
     }
 }
-}  // namespace
 
-void Log::Write(LogLevel level, std::string_view line) {
-    auto& s = State();
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+// The lines of a message: split at "\n" and "\r\n"; the break after the last line ends it rather
+// than starting an empty one, and an empty message is one empty line.
+std::vector<std::string_view> SplitLines(std::string_view message) {
+    std::vector<std::string_view> lines;
+    while (true) {
+        const std::size_t end = message.find('\n');
+        std::string_view line = message.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos || end + 1 == message.size()) break;
+        message.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+void WriteLine(LogState& s, LogLevel level, std::string_view line) {
+    if (s.echo && level != LogLevel::Detail)
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
     if (s.file) s.file->Write(std::string(Prefix(level)).append(line).append("\n"));
     for (auto& [id, sink] : s.sinks) sink(level, line);
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    auto& s = State();
+    for (std::string_view line : SplitLines(message)) WriteLine(s, level, line);
 }
 
 bool Log::OpenFile(const std::string& path) {

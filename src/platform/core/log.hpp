@@ -7,12 +7,16 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Warning, Error };
+// Detail is for what a library said on its own, which the player has no use for on the terminal:
+// it goes to the file and the captures, never to stderr.
+enum class LogLevel { Detail, Info, Warning, Error };
 
 // The one log of the process. Lines go to stderr (unless silenced), to an optional file, and to every
-// active capture, so that tests can read what the game wrote.
+// active capture, so that tests can read what the game wrote. A message of several lines is written as
+// that many lines, each with the level's prefix, and every line in the file ends with a newline.
 class Log {
 public:
+    static void Detail(std::string_view line) { Write(LogLevel::Detail, line); }
     static void Info(std::string_view line) { Write(LogLevel::Info, line); }
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }

@@ -147,7 +147,7 @@ void World::RunDelayedCalls() {
         if (!c || c->owner->destroying) continue;
         const ComponentType* type = c->Type();
         if (!type || !type->CallHandler(*c, call.handler, {}))
-            Log::Error("Invoke: no handler \"" + call.handler + "\" on " + c->owner->Path());
+            notices.Error("Invoke: no handler \"" + call.handler + "\" on " + c->owner->Path());
     }
 }
 

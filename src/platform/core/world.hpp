@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/frame_hook.hpp"
+#include "platform/core/log_once.hpp"
 #include "platform/core/pause_state.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/ref.hpp"
@@ -138,6 +139,7 @@ private:
     std::vector<Component*> pendingStart;   // created, not started yet
     std::vector<Ref<Component>> routineOwners;
     std::vector<DelayedCall> delayedCalls;
+    LogOnce notices;  // a delayed call of a missing handler, reported once per handler and object
     std::vector<TimedDestroy> timedDestroys;
     std::vector<GameObject*> pendingDestroy;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services;

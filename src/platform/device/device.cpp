@@ -13,7 +13,7 @@ Device::~Device() = default;
 
 void Device::Vibrate() {
     if (backend && backend->Rumble(kVibrateSeconds)) return;
-    Log::Info("Device: vibrate (no controller to rumble)");
+    notices.Info("Device: vibrate (no controller to rumble)");
 }
 
 Language Device::SystemLanguage() const {

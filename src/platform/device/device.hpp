@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/log_once.hpp"
 #include "platform/core/service.hpp"
 #include "platform/device/language.hpp"
 
@@ -20,7 +21,7 @@ public:
     Device(World& world, std::unique_ptr<DeviceBackend> backend);
     ~Device() override;
 
-    // A short rumble of a connected game controller, or a log line where there is none.
+    // A short rumble of a connected game controller; where there is none, a log line the first time.
     void Vibrate();
 
     // The language of the first preferred locale, English when there is none; an override (the runner's
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<DeviceBackend> backend;
     std::string languageOverride;
     bool quitRequested = false;
+    LogOnce notices;
 };
 
 }  // namespace platform

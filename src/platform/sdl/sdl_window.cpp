@@ -2,16 +2,52 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 namespace platform {
 
-SdlWindow::SdlWindow(const DisplayOptions& options) {
+namespace {
+
+constexpr const char* kPlayHeadless = "; to play without a window, start the game with --headless";
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Left to itself, SDL tries every display driver it has and ends on its offscreen one, which opens a
+// window nobody sees: a game started away from a desktop would seem to hang. So a window is tried only
+// on the displays this process can reach: X11 and Wayland when their variables name one (an unnamed
+// Wayland probe also prints a complaint of its own), and the console's DRM. A driver the user names in
+// SDL_VIDEODRIVER is theirs to choose, offscreen included.
+void ChooseDisplayDrivers(const DisplayOptions& options) {
     // Set before video starts; an override beats SDL_VIDEODRIVER from the environment.
-    if (options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    if (options.headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        return;
+    }
+    if (IsSet("SDL_VIDEODRIVER")) return;
+    std::string drivers;
+    if (IsSet("DISPLAY")) drivers += "x11,";
+    if (IsSet("WAYLAND_DISPLAY")) drivers += "wayland,";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, (drivers + "KMSDRM").c_str());
+}
+
+// One line that says what is missing and what to do instead.
+std::string NoDisplay(const DisplayOptions& options, const std::string& sdlError) {
+    if (options.headless) return "cannot start SDL video: " + sdlError;
+    if (!IsSet("SDL_VIDEODRIVER") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+        return std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)") + kPlayHeadless;
+    return "cannot open a window on the display (" + sdlError + ")" + kPlayHeadless;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const DisplayOptions& options) {
+    ChooseDisplayDrivers(options);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(NoDisplay(options, SDL_GetError()));
     Uint32 flags = 0;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -21,7 +57,7 @@ SdlWindow::SdlWindow(const DisplayOptions& options) {
     if (!window) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("cannot open the window: " + error);
+        throw std::runtime_error("cannot open the window: " + error + (options.headless ? "" : kPlayHeadless));
     }
 }
 

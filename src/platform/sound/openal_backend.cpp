@@ -3,12 +3,15 @@
 #include "platform/core/log.hpp"
 #include "platform/sound/audio_clip.hpp"
 #include "platform/sound/openal_stream.hpp"
+#include "platform/sound/stderr_capture.hpp"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 namespace platform {
 
@@ -52,14 +55,26 @@ std::unique_ptr<OpenAlBackend::Handles> OpenLoopback(std::string& why) {
     return handles;
 }
 
+// Opening the sound output makes the library try one driver after another, and each that finds no
+// device writes its complaints to stderr: pages of them on a machine without sound. They go to the log
+// file as detail, not to the terminal, unless the user asked the library for its messages.
+template <typename Result>
+Result Quietly(const std::function<Result()>& step) {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return step();
+    StderrCapture capture;
+    Result result = step();
+    for (const std::string& line : capture.Lines()) Log::Detail("Audio: " + line);
+    return result;
+}
+
 std::unique_ptr<OpenAlBackend::Handles> OpenSystem(std::string& why) {
     auto handles = std::make_unique<OpenAlBackend::Handles>();
-    handles->device = alcOpenDevice(nullptr);
+    handles->device = Quietly<ALCdevice*>([] { return alcOpenDevice(nullptr); });
     if (!handles->device) {
         why = "no sound output opens";
         return nullptr;
     }
-    handles->context = alcCreateContext(handles->device, nullptr);
+    handles->context = Quietly<ALCcontext*>([&] { return alcCreateContext(handles->device, nullptr); });
     if (!handles->context) {
         why = "the sound output takes no context";
         alcCloseDevice(handles->device);
@@ -107,7 +122,7 @@ int OpenAlBackend::CreateVoice() {
     ALuint source = 0;
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR || !source) {
-        Log::Warning("Audio: no more voices");
+        notices.Warning("Audio: no more voices");
         return -1;
     }
     // Sounds of a 2D game come from nowhere in particular.
@@ -175,7 +190,7 @@ void OpenAlBackend::Play(int voice, const AudioClip& clip, const VoiceSettings& 
             stream = std::make_unique<OpenAlStream>(source);
         }
         Configure(voice, settings);
-        if (!stream->Start(clip, settings.loop)) Log::Error("Audio: cannot decode " + clip.AssetPath());
+        if (!stream->Start(clip, settings.loop)) notices.Error("Audio: cannot decode " + clip.AssetPath());
         return;
     }
     stream.reset();
@@ -240,7 +255,7 @@ void OpenAlBackend::SetPaused(bool pause) {
     // A loopback device mixes only when asked, and is not asked while paused.
     if (kind == Kind::Loopback) return;
     if (!al->pauseDevice || !al->resumeDevice) {
-        if (pause) Log::Warning("Audio: the sound output cannot pause; sounds play on");
+        if (pause) notices.Warning("Audio: the sound output cannot pause; sounds play on");
         return;
     }
     pause ? al->pauseDevice(al->device) : al->resumeDevice(al->device);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/log_once.hpp"
 #include "platform/sound/audio_backend.hpp"
 
 #include <cstdint>
@@ -59,6 +60,7 @@ private:
     double pendingFrames = 0;
     bool paused = false;
     std::int64_t mixedFrames = 0;
+    LogOnce notices;  // what would repeat at every voice or play
 };
 
 }  // namespace platform

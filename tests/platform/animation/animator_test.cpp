@@ -201,5 +201,23 @@ TEST(AnimatorTest, EventWithoutReceiverIsLoggedAndPlayGoesOn) {
     EXPECT_EQ(f.journal->lines, (Lines{"OnFading"}));
 }
 
+// A state asked for by a name the controller lacks, and an event nobody handles in a looping clip:
+// each would be reported at every play or every loop; the animator reports each once.
+TEST(AnimatorTest, AMissingStateOrReceiverIsReportedOnce) {
+    testing::AnimationFixture f;
+    Animator& a = f.Animated(f.world.CreateObject("Spinner"), f.Controller("anim/spinner.json", R"({
+      "states": [{"name": "Spin", "loop": true,
+                  "clip": {"length": 0.2, "events": [{"time": 0.1, "handler": "Nobody"}]}}]
+    })"));
+    LogCapture log;
+    f.Frames(12);  // six loops
+    for (int i = 0; i < 3; ++i) a.Play("Missing");
+    f.Frames(1);
+    EXPECT_EQ(log.Count("Animator on Spinner: event \"Nobody\" of state \"Spin\" has no receiver"), 1);
+    EXPECT_EQ(log.Count("Animator on Spinner: no state \"Missing\""), 1);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(a.CurrentStateName(), "Spin");
+}
+
 }  // namespace
 }  // namespace platform

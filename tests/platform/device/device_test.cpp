@@ -84,15 +84,17 @@ private:
     float& rumbled;
 };
 
-TEST(Device, VibrateRumblesAControllerOrLogsAndQuitIsAFlag) {
+// Without a controller every hit would log the same line again: it is written once per device.
+TEST(Device, VibrateRumblesAControllerOrLogsOnceAndQuitIsAFlag) {
     for (bool controller : {true, false}) {
         World world;
         float rumbled = 0;
         Device& device = world.AddService<Device>(world, std::make_unique<RecordingBackend>(controller, rumbled));
         LogCapture log;
-        device.Vibrate();
+        for (int hit = 0; hit < 3; ++hit) device.Vibrate();
         EXPECT_EQ(rumbled, controller ? Device::kVibrateSeconds : 0.0f);
-        EXPECT_EQ(log.Contains("vibrate"), !controller);
+        EXPECT_EQ(log.Count("Device: vibrate (no controller to rumble)"), controller ? 0 : 1);
+        EXPECT_EQ(log.Lines().size(), controller ? 0u : 1u);
         EXPECT_EQ(device.SystemLanguage(), Language::Portuguese);
         EXPECT_FALSE(device.QuitRequested());
         device.Quit();
