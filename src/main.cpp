@@ -4,5 +4,6 @@
 #include "platform/app/app.hpp"
 
 int main(int argc, char** argv) {
-    return platform::RunApp(argc, argv, {"swerve", SWERVE_ASSETS_DIR, game::RegisterGame, game::Autoplay::Join});
+    return platform::RunApp(argc, argv, {"swerve", SWERVE_INSTALLED_ASSETS_DIR, SWERVE_ASSETS_DIR, game::RegisterGame,
+                                         game::Autoplay::Join});
 }

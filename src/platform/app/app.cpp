@@ -43,6 +43,18 @@ std::runtime_error CannotWrite(const std::string& flag, const std::string& file,
     return std::runtime_error(flag + " " + file + ": cannot write this file" + (why.empty() ? "" : ": " + why));
 }
 
+// An installed game reads the assets installed beside it, wherever the package put both; a game run
+// from its build folder finds none there and reads the source tree's.
+fs::path DefaultAssetsFolder(const GameSetup& game) {
+    std::error_code ec;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && !game.installedAssetsDir.empty()) {
+        fs::path installed = (executable.parent_path() / game.installedAssetsDir).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed;
+    }
+    return game.defaultAssetsDir;
+}
+
 class Runner {
 public:
     Runner(const AppOptions& options, const GameSetup& game) : options(options), game(game) {}
@@ -131,7 +143,7 @@ fs::path Runner::ChooseDataFolder() {
 void Runner::BuildWorld() {
     WorldSettings settings;
     settings.types = &registry;
-    settings.assetsDir = options.assetsDir.empty() ? fs::path(game.defaultAssetsDir) : fs::path(options.assetsDir);
+    settings.assetsDir = options.assetsDir.empty() ? DefaultAssetsFolder(game) : fs::path(options.assetsDir);
     settings.dataDir = ChooseDataFolder();
     settings.seed = options.seed;
     settings.openHost = [this](World& built) -> AppHost& { return OpenHost(built); };

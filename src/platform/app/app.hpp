@@ -13,7 +13,10 @@ class World;
 // What the game hands to the runner.
 struct GameSetup {
     std::string name;              // window title and the name of the user's data folder
-    std::string defaultAssetsDir;  // used unless --assets says otherwise
+    // Where an installed game keeps its assets, relative to the folder of the executable
+    // ("../share/NAME"); used when that folder exists, unless --assets says otherwise.
+    std::string installedAssetsDir;
+    std::string defaultAssetsDir;  // the source tree's, for a game run from its build folder
     // Adds the game's component types, after every platform type.
     std::function<void(Registry&)> registerTypes;
     // Joins the game's own player to a built world before its first scene loads, when --autoplay asks

@@ -22,7 +22,7 @@ struct AppOptions {
     std::optional<RendererKind> renderer;  // unset: ChosenRenderer's default
     int windowWidth = 540;  // portrait 9:16
     int windowHeight = 960;
-    std::string assetsDir;  // empty: the folder the binary was built with
+    std::string assetsDir;  // empty: the installed folder beside the binary, else the one it was built with
     std::string dataDir;    // empty: the user's data folder for the game
     std::uint64_t seed = 0;
     std::optional<float> dt;  // fixed frame time; headless runs default to 1/60 s

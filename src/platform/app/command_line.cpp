@@ -91,7 +91,7 @@ const std::vector<Flag>& Flags() {
              if (o.windowWidth < 16 || o.windowHeight < 16 || o.windowWidth > 8192 || o.windowHeight > 8192)
                  Refuse(f, v, "each side from 16 to 8192 pixels");
          }},
-        {"--assets", "DIR", false, "the assets folder", [](AppOptions& o, auto& f, auto& v) {
+        {"--assets", "DIR", false, "the assets folder (default: the installed one beside the program, else the source tree's)", [](AppOptions& o, auto& f, auto& v) {
              if (!fs::is_directory(v)) Refuse(f, v, "an existing folder");
              o.assetsDir = v;
          }},
