@@ -1,12 +1,12 @@
 // What the real binary tells a player whose machine lacks something: no display to open a window on,
 // no sound device. Each case is one run with its environment changed and the terminal's lines checked.
+#include "support/file_bytes.hpp"
 #include "swerve_run.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace e2e {
 namespace {
@@ -14,11 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Has(const std::string& line, const std::string& fragment) { return line.find(fragment) != std::string::npos; }
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct MessageCase {
     const char* name;
@@ -67,7 +62,7 @@ TEST_P(PlayerMessages, OneLineSaysWhatIsMissingAndTheRunEndsAsItShould) {
         EXPECT_EQ(err.size(), 1u) << "a run that cannot start says one line: " << testing::PrintToString(err);
     }
     // The log file keeps the line, and what the libraries said is kept there, out of the way.
-    const std::string log = ReadBytes(result.File("log.txt"));
+    const std::string log = testsupport::FileBytes(result.File("log.txt"));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), '\n');
     EXPECT_TRUE(Has(log, c.lineStart + c.terminalLine.front())) << log;

@@ -1,38 +1,29 @@
 #include "platform/core/log.hpp"
 #include "platform/core/log_once.hpp"
+#include "support/file_bytes.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class LogFileTest : public testing::Test {
 protected:
     LogFileTest() {
-        fs::create_directories(folder);
         Log::SetEcho(false);
         EXPECT_TRUE(Log::OpenFile(file.string()));
     }
     ~LogFileTest() override {
         Log::CloseFile();
         Log::SetEcho(true);
-        fs::remove_all(folder);
     }
-    fs::path folder = fs::path(testing::TempDir()) / ("log_" + std::to_string(getpid()));
-    fs::path file = folder / "log.txt";
+    testsupport::TempFolder folder{"swerve-log"};
+    fs::path file = folder.File("log.txt");
 };
 
 // Messages built from a library's error text may carry breaks of their own; in the file each line
@@ -62,7 +53,7 @@ TEST_F(LogFileTest, EveryLineOfEveryMessageEndsWithANewline) {
         expected += c.file;
     }
     ASSERT_TRUE(Log::CloseFile());
-    EXPECT_EQ(ReadBytes(file), expected);
+    EXPECT_EQ(testsupport::FileBytes(file), expected);
 }
 
 TEST(LogOnceTest, EachDistinctLineOncePerOwner) {

@@ -1,5 +1,6 @@
 #include "platform/core/log.hpp"
 #include "platform/core/output_file.hpp"
+#include "support/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::FileBytes;
 
 class OutputFileTest : public testing::Test {
 protected:
@@ -58,13 +56,13 @@ TEST_F(OutputFileTest, AFileThatCannotGrowKeepsOnlyWholePieces) {
 
     EXPECT_EQ(written, 3);
     EXPECT_EQ(out.Error(), "File too large");
-    EXPECT_EQ(ReadBytes(file), line + "\n" + line + "\n" + line + "\n");
+    EXPECT_EQ(FileBytes(file), line + "\n" + line + "\n" + line + "\n");
 
     std::string why;
     EXPECT_FALSE(OutputFile::WriteWhole((folder / "missing" / "shot.png").string(), "png", why));
     EXPECT_EQ(why, "No such file or directory");
     EXPECT_TRUE(OutputFile::WriteWhole((folder / "shot.png").string(), "png", why));
-    EXPECT_EQ(ReadBytes(folder / "shot.png"), "png");
+    EXPECT_EQ(FileBytes(folder / "shot.png"), "png");
 }
 
 TEST_F(OutputFileTest, TheLogSaysWhenItsFileStoppedTakingLines) {
@@ -82,7 +80,7 @@ TEST_F(OutputFileTest, TheLogSaysWhenItsFileStoppedTakingLines) {
     Log::Warning("kept");
     EXPECT_TRUE(Log::CloseFile());
     Log::SetEcho(true);
-    EXPECT_EQ(ReadBytes(file), "warning: kept\n");
+    EXPECT_EQ(FileBytes(file), "warning: kept\n");
 }
 
 }  // namespace
