@@ -31,8 +31,9 @@ SwerveRun StageRun(int frames) {
     return run;
 }
 
-// A frame's objects without the frame number and without the pause menu and its panel, which are the
-// only things that may differ while the game is paused.
+// A frame's objects without the frame number and without the pause menu and its panel: they are the
+// only things that may differ while the game is paused, and the panel keeps the trace of having been
+// shown (its entrance played to its end) after it is closed again.
 Json WithoutPause(const Json& frame) {
     Json out = frame;
     out.erase("frame");
@@ -43,12 +44,6 @@ Json WithoutPause(const Json& frame) {
         kept.push_back(o);
     }
     out["objects"] = kept;
-    return out;
-}
-
-Json Without(const Json& frame, const char* key) {
-    Json out = frame;
-    out.erase(key);
     return out;
 }
 
@@ -110,7 +105,7 @@ TEST(PauseRun, BackgroundForegroundAndResumeShiftTheRunByTheTimeAway) {
     for (int n = away + 1; n <= away + after; ++n) {
         const Json& p = paused.trace[n + shift - 1];
         const Json& q = plain.trace[n - 1];
-        ASSERT_EQ(Without(p, "frame"), Without(q, "frame")) << "plain frame " << n << ", paused frame " << n + shift;
+        ASSERT_EQ(WithoutPause(p), WithoutPause(q)) << "plain frame " << n << ", paused frame " << n + shift;
     }
     EXPECT_FALSE(Object(paused.trace.back(), "Canvas/PausePanel").value("active", true));
 

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/pixel_buffer.hpp"
+#include "platform/ui/panel.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/widget_locator.hpp"
 #include "support/game_world.hpp"
@@ -108,6 +109,31 @@ TEST_F(PauseMenuInStage, ThePanelTakesEveryPress) {
     EXPECT_NEAR(player->transform().position().y, before.y, 1e-4);
 }
 
+// The panel slides in each time it opens, over a fifth of a second, while the world behind it stands
+// still; the shade darkens meanwhile.
+TEST_F(PauseMenuInStage, ThePanelSlidesInWhileTheWorldStandsStill) {
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        PressBack(game);
+        platform::GameObject& panel = game.Get("Canvas/PausePanel");
+        const double stood = Clock();
+        platform::Transform& resume = game.Get("Canvas/PausePanel/Resume").transform;
+        EXPECT_LT(resume.localPosition.y, -1000) << "it starts below the screen";
+        EXPECT_LT(panel.GetComponent<platform::Panel>()->color.a, 0.1f);
+        game.StepSeconds(0.1f);
+        const float halfway = resume.localPosition.y;
+        EXPECT_GT(halfway, -1000);
+        EXPECT_LT(halfway, 0);
+        game.StepSeconds(0.15f);
+        EXPECT_FLOAT_EQ(resume.localPosition.y, 0);
+        EXPECT_FLOAT_EQ(game.Get("Canvas/PausePanel/Title").transform.localPosition.y, 0);
+        EXPECT_NEAR(panel.GetComponent<platform::Panel>()->color.a, 0xA0 / 255.0f, 0.01f);
+        EXPECT_EQ(Clock(), stood);
+        game.Press("Canvas/PausePanel/Resume");
+        game.Step();
+    }
+}
+
 // The menu has no pause panel: it goes on as soon as the application is back.
 TEST(PauseMenuInMenu, TheMenuGoesOnAtOnce) {
     GameWorld game;
@@ -154,6 +180,7 @@ TEST(PauseMenuLook, ThePanelIsDrawnOverTheStage) {
     game.LoadScene(kStage);
     game.StepSeconds(1.0f);
     PressBack(game);
+    game.StepSeconds(0.25f);  // in place
     const platform::PixelBuffer shot = game.Snapshot();
     ASSERT_FALSE(shot.Empty());
     const auto button = platform::WidgetScreenCenter(game.world(), game.Get("Canvas/PausePanel/Resume"));

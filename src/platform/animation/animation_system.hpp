@@ -4,6 +4,7 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/service.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -12,7 +13,9 @@ class Animator;
 class World;
 
 // Advances every enabled animator of a shown object in the Animate phase, in the order they were
-// created. Created by the first animator; its hook joins the frame then.
+// created: by the frame's scaled time, or its unscaled time for an animator on unscaled time, which alone
+// goes on in frames where the world is held paused. Created by the first animator; its hook joins the
+// frame then.
 class AnimationSystem : public Service, public FrameHook {
 public:
     explicit AnimationSystem(World& world);
@@ -22,8 +25,13 @@ public:
 
     void Add(Animator& animator);
     void Animate(World&, float dt) override;
+    void AnimateHeld(World&, float dt) override;
 
 private:
+    // Each animator that runs on unscaled time gets `unscaledDt`; the others get `scaledDt`, or nothing
+    // when it is empty.
+    void AdvanceAll(std::optional<float> scaledDt, float unscaledDt);
+
     World& world;
     std::vector<Ref<Animator>> animators;
 };

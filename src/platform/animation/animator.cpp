@@ -166,6 +166,7 @@ void Animator::Deliver(const AnimationEvent& event) {
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controller)
+        .Field("unscaledTime", &Animator::unscaledTime)
         .State("state", &Animator::state)
         .Handler("SetTrigger", &Animator::SetTrigger)
         .Handler("ResetTrigger", &Animator::ResetTrigger)

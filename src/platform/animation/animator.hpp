@@ -20,9 +20,9 @@ template <class T>
 class TypeBuilder;
 
 // Plays an AnimatorController on its object. It advances in the frame's Animate phase by the scaled
-// frame time: first a transition is taken if one applies, then the state's clip moves on, its tracks
-// write their values, and the events it passed call their handlers on the components of this object,
-// in time order. A state just entered shows its clip's first moment in that frame and moves on from
+// frame time (on `unscaledTime`, by the unscaled one, and also while the world is held paused): first a
+// transition is taken if one applies, then the state's clip moves on, its tracks write their values, and
+// the events it passed call their handlers on the components of this object, in time order. A state just entered shows its clip's first moment in that frame and moves on from
 // the next. A non-looping clip stops at its end, so an event at its very end fires once per play.
 //
 // Triggers stay set until a transition uses them (or ResetTrigger). While the component is disabled
@@ -34,6 +34,9 @@ public:
     ~Animator() override;
 
     std::shared_ptr<AnimatorController> controller;
+    // Whether the animation keeps the run's own time rather than the world's: untouched by the time
+    // scale, and going on behind a pause (the pause panel's own entrance). Never in the background.
+    bool unscaledTime = false;
     // The current state's name ("" without a controller), for traces.
     std::string state;
 
@@ -49,7 +52,7 @@ public:
     void OnCreate() override;
     void OnEnable() override;
 
-    // One Animate phase step of `dt` scaled seconds (the animation service calls it).
+    // One Animate phase step of `dt` seconds, scaled or not as the animator runs (the animation service calls it).
     void Advance(float dt);
 
     static void Describe(TypeBuilder<Animator>& t);

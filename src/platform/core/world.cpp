@@ -38,7 +38,8 @@ bool World::Usable(const Component& c) {
 //
 // A paused world runs only the input, the drawing (none in the background, where there is nothing to
 // see) and the end of frame: the interface still answers, and a scene may still change, but no
-// component steps and the world's time stands still. Whether a frame steps is settled at its start,
+// component steps and the world's time stands still. Held, but seen, it also lets the animations that
+// run on unscaled time go on (a pause panel sliding in). Whether a frame steps is settled at its start,
 // with its time; a pause that comes with the frame's input begins with the next frame, while a resume
 // lets this very frame step, so that the world stands still for exactly the frames in between.
 void World::Frame(float dt) {
@@ -56,6 +57,8 @@ void World::Frame(float dt) {
         RunUpdates(time.deltaTime);
         RunTimers();
         for (FrameHook* h : hooks) h->Animate(*this, time.deltaTime);
+    } else if (!pause.InBackground()) {
+        for (FrameHook* h : hooks) h->AnimateHeld(*this, dt);
     }
     if (!pause.InBackground())
         for (FrameHook* h : hooks) h->Render(*this);

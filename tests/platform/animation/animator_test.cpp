@@ -145,6 +145,41 @@ TEST(AnimatorTest, TimeScaleSlowsTheClip) {
     EXPECT_NEAR(image.color.a, 0.2f, 1e-4f);
 }
 
+// A held pause stops the world's animations; one on unscaled time goes on behind it, at the frame's own
+// pace whatever the time scale (a pause panel's entrance), but not while the application is away.
+TEST(AnimatorTest, OnUnscaledTimeItGoesOnBehindAHeldPauseButNotInTheBackground) {
+    testing::AnimationFixture f;
+    GameObject& stage = f.world.CreateObject("Stage");
+    auto& stageImage = stage.AddComponent<Image>();
+    f.Animated(stage, f.Controller("anim/rise.json", kRise));
+    GameObject& panel = f.world.CreateObject("Panel");
+    auto& panelImage = panel.AddComponent<Image>();
+    Animator& entrance = f.Animated(panel, f.Controller("anim/rise.json", kRise));
+    entrance.unscaledTime = true;
+    f.Frames(2);
+    ASSERT_NEAR(stageImage.color.a, 0.1f, 1e-4f);
+    ASSERT_NEAR(panelImage.color.a, 0.1f, 1e-4f);
+
+    f.world.time.timeScale = 0.5f;
+    f.world.HoldPause();
+    f.Frames(3);
+    EXPECT_NEAR(stageImage.color.a, 0.1f, 1e-4f);
+    EXPECT_NEAR(panelImage.color.a, 0.4f, 1e-4f);
+    f.world.SetInBackground(true);
+    f.Frames(5);
+    EXPECT_NEAR(panelImage.color.a, 0.4f, 1e-4f);
+    EXPECT_TRUE(f.journal->lines.empty());
+    f.world.SetInBackground(false);
+    f.Frames(1);
+    EXPECT_NEAR(panelImage.color.a, 0.5f, 1e-4f);
+    EXPECT_EQ(f.journal->lines, (Lines{"Say half"})) << "its events fire behind the pause too";
+
+    f.world.ReleasePause();
+    f.Frames(2);
+    EXPECT_NEAR(stageImage.color.a, 0.2f, 1e-4f) << "the world's at half speed";
+    EXPECT_NEAR(panelImage.color.a, 0.7f, 1e-4f) << "the entrance's at the frame's own";
+}
+
 TEST(AnimatorTest, ShowingTheObjectAgainStartsOverWithoutTriggers) {
     testing::AnimationFixture f;
     GameObject& o = f.world.CreateObject("Camera");
