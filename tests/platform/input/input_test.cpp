@@ -5,6 +5,7 @@
 #include "platform/input/input.hpp"
 #include "platform/input/script_player.hpp"
 #include "platform/render/screen.hpp"
+#include "support/touch_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,11 @@
 #include <vector>
 
 using namespace platform;
+using testsupport::TouchText;
 
 namespace {
 
 constexpr float kDt = 0.1f;
-
-// "0:Began 1:Stationary": every touch of the frame by finger and phase, in order.
-std::string Describe(const Input& input) {
-    std::string out;
-    for (const Touch& t : input.Touches()) {
-        if (!out.empty()) out += ' ';
-        out.append(std::to_string(t.fingerId)).append(":").append(TouchPhaseName(t.phase));
-    }
-    return out;
-}
 
 struct ScriptedWorld {
     explicit ScriptedWorld(const std::string& script, ScriptPlayer::WidgetLocator locator = {})
@@ -46,7 +38,7 @@ struct ScriptedWorld {
 struct PhaseCase {
     const char* name;
     const char* events;
-    std::vector<std::string> frames;  // Describe() after frames 1, 2, ...
+    std::vector<std::string> frames;  // TouchText() after frames 1, 2, ...
     friend void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -57,7 +49,7 @@ TEST_P(ScriptedPhases, EachFrameShowsTheRightPhases) {
     ScriptedWorld w(std::string("{\"events\": [") + c.events + "]}");
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
         w.Frame();
-        EXPECT_EQ(Describe(w.input), c.frames[i]) << "frame " << i + 1;
+        EXPECT_EQ(TouchText(w.input), c.frames[i]) << "frame " << i + 1;
     }
 }
 
@@ -198,10 +190,10 @@ TEST(Input, CancelAllDropsPointersAndReleasesKeysAfterTheirPendingChanges) {
     input.KeyDown("Return");
     input.CancelAll();  // in the same frame: the presses show first, the cancel a frame later
     world.Frame(kDt);
-    EXPECT_EQ(Describe(input), "0:Began");
+    EXPECT_EQ(TouchText(input), "0:Began");
     EXPECT_TRUE(input.GetKeyDown("Return"));
     world.Frame(kDt);
-    EXPECT_EQ(Describe(input), "0:Canceled");
+    EXPECT_EQ(TouchText(input), "0:Canceled");
     EXPECT_TRUE(input.GetKeyUp("Return"));
     EXPECT_FALSE(input.GetKey("Return"));
     world.Frame(kDt);
@@ -222,7 +214,7 @@ TEST(Input, PressGoesDownAtTheWidgetAndUpInTheNextFrame) {
     const std::vector<std::string> expected = {"", "0:Began", "0:Ended", "", ""};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         w.Frame();
-        EXPECT_EQ(Describe(w.input), expected[i]) << "frame " << i + 1;
+        EXPECT_EQ(TouchText(w.input), expected[i]) << "frame " << i + 1;
         if (i == 1) {
             EXPECT_TRUE(w.input.GetMouseButtonDown(0));
             EXPECT_EQ(w.input.GetTouch(0).position, (Vec2{120, 340}));

@@ -4,6 +4,7 @@
 #include "platform/input/input.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/sdl/sdl_input_source.hpp"
+#include "support/touch_text.hpp"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -12,17 +13,9 @@
 #include <vector>
 
 using namespace platform;
+using testsupport::TouchText;
 
 namespace {
-
-std::string Describe(const Input& input) {
-    std::string out;
-    for (const Touch& t : input.Touches()) {
-        if (!out.empty()) out += ' ';
-        out.append(std::to_string(t.fingerId)).append(":").append(TouchPhaseName(t.phase));
-    }
-    return out;
-}
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT, Uint32 window = 0) {
     SDL_Event e{};
@@ -122,7 +115,7 @@ TEST_F(SdlInputSourceTest, MouseAndTouchesAreOneStream) {
         SdlInputSource src(fresh);
         for (const SDL_Event& e : c.events) EXPECT_TRUE(src.Handle(e)) << c.name;
         fresh.Frame(0.02f);
-        EXPECT_EQ(Describe(in), c.touches) << c.name;
+        EXPECT_EQ(TouchText(in), c.touches) << c.name;
         if (in.touchCount() > 0) {
             EXPECT_EQ(in.GetTouch(0).position, c.first) << c.name;
             EXPECT_TRUE(in.GetMouseButtonDown(0)) << c.name;
@@ -135,14 +128,14 @@ TEST_F(SdlInputSourceTest, AMouseDragGoesThroughEveryPhaseInScreenPixels) {
     EXPECT_EQ(input.touchCount(), 0);
     EXPECT_EQ(input.mousePosition(), (Vec2{200, 760}));
     Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, 0, SDL_BUTTON_LEFT, windowId)});
-    EXPECT_EQ(Describe(input), "0:Began");
+    EXPECT_EQ(TouchText(input), "0:Began");
     Feed({});
-    EXPECT_EQ(Describe(input), "0:Stationary");
+    EXPECT_EQ(TouchText(input), "0:Stationary");
     Feed({MouseMotion(110, 90, 0, windowId), MouseMotion(120, 80, 0, windowId)});
-    EXPECT_EQ(Describe(input), "0:Moved");
+    EXPECT_EQ(TouchText(input), "0:Moved");
     EXPECT_EQ(input.GetTouch(0).deltaPosition, (Vec2{40, 40}));
     Feed({MouseButton(SDL_MOUSEBUTTONUP, 120, 80, 0, SDL_BUTTON_LEFT, windowId)});
-    EXPECT_EQ(Describe(input), "0:Ended");
+    EXPECT_EQ(TouchText(input), "0:Ended");
     EXPECT_TRUE(input.GetMouseButtonUp(0));
     Feed({});
     EXPECT_EQ(input.touchCount(), 0);
@@ -150,11 +143,11 @@ TEST_F(SdlInputSourceTest, AMouseDragGoesThroughEveryPhaseInScreenPixels) {
 
 TEST_F(SdlInputSourceTest, FingersTakeTheLowestFreeNumbers) {
     Feed({Finger(SDL_FINGERDOWN, 1, 100, 0.1f, 0.1f), Finger(SDL_FINGERDOWN, 1, 200, 0.2f, 0.2f)});
-    EXPECT_EQ(Describe(input), "0:Began 1:Began");
+    EXPECT_EQ(TouchText(input), "0:Began 1:Began");
     Feed({Finger(SDL_FINGERUP, 1, 100, 0.1f, 0.1f), Finger(SDL_FINGERMOTION, 1, 200, 0.3f, 0.3f)});
-    EXPECT_EQ(Describe(input), "0:Ended 1:Moved");
+    EXPECT_EQ(TouchText(input), "0:Ended 1:Moved");
     Feed({Finger(SDL_FINGERDOWN, 1, 300, 0.5f, 0.5f)});
-    EXPECT_EQ(Describe(input), "1:Stationary 0:Began");
+    EXPECT_EQ(TouchText(input), "1:Stationary 0:Began");
     EXPECT_FALSE(input.GetMouseButton(0));  // the first finger was primary, and it lifted
 }
 
@@ -210,7 +203,7 @@ TEST_F(SdlInputSourceTest, LosingFocusCancelsPointersAndReleasesKeys) {
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     EXPECT_FALSE(source.Handle(focus));  // the window's owner sees it too
     Feed({Finger(SDL_FINGERUP, 1, 5, 0.5f, 0.5f)});
-    EXPECT_EQ(Describe(input), "0:Canceled");
+    EXPECT_EQ(TouchText(input), "0:Canceled");
     EXPECT_TRUE(input.GetKeyUp("Down"));
     Feed({});
     EXPECT_EQ(input.touchCount(), 0);
