@@ -174,7 +174,7 @@ void Runner::AddAutomaticPlayer() {
 AppHost& Runner::OpenHost(World& built) {
     startScene = StartScene(built);
     if (!options.trace.empty() && !trace) {
-        trace = std::make_unique<TraceWriter>(registry, options.trace, options.traceOnly);
+        trace = std::make_unique<TraceWriter>(registry, options.trace, options.traceOnly, options.traceObjects);
         if (!trace->IsOpen()) throw UsageError("--trace " + options.trace + ": cannot write this file");
     }
     // Built now so that a bad "services" entry stops the game before a window opens.

@@ -32,7 +32,8 @@ struct AppOptions {
     std::string lang;
     std::string log;
     std::string trace;
-    std::vector<std::string> traceOnly;  // object paths; empty: every object
+    std::vector<std::string> traceOnly;     // object paths, each with what lies below it
+    std::vector<std::string> traceObjects;  // object paths, each alone; both empty: every object
     std::vector<ScreenshotRequest> screenshots;
     bool autoplay = false;                // the game plays itself (GameSetup::autoplay)
     std::optional<std::uint64_t> runs;    // with autoplay: how many runs before it quits

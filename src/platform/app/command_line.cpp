@@ -40,6 +40,12 @@ std::uint64_t Unsigned(const std::string& flag, const std::string& value, std::u
     return n;
 }
 
+const std::string& ObjectPath(const std::string& flag, const std::string& value) {
+    if (value.empty() || value.front() == '/' || value.back() == '/')
+        Refuse(flag, value, "an object path such as Player or Canvas/HUD");
+    return value;
+}
+
 bool IsLanguageTag(const std::string& tag) {
     // "pt", "pt-BR", "en_US": a language code, then optional subtags.
     std::size_t i = 0;
@@ -128,8 +134,10 @@ const std::vector<Flag>& Flags() {
              o.trace = v;
          }},
         {"--trace-only", "PATH", true, "trace only the object at PATH and those below it; repeatable", [](AppOptions& o, auto& f, auto& v) {
-             if (v.empty() || v.front() == '/' || v.back() == '/') Refuse(f, v, "an object path such as Player or Canvas/HUD");
-             o.traceOnly.push_back(v);
+             o.traceOnly.push_back(ObjectPath(f, v));
+         }},
+        {"--trace-object", "PATH", true, "trace the object at PATH but not those below it; repeatable", [](AppOptions& o, auto& f, auto& v) {
+             o.traceObjects.push_back(ObjectPath(f, v));
          }},
         {"--screenshot", "FILE.png", true, "save the last frame; repeatable", [](AppOptions& o, auto& f, auto& v) {
              if (fs::path(v).extension() != ".png") Refuse(f, v, "a file name ending in .png");
@@ -156,6 +164,8 @@ void CheckTogether(const AppOptions& o) {
                       ", which drives the input itself");
     if (!o.traceOnly.empty() && o.trace.empty())
         throw Refusal("--trace-only " + o.traceOnly.front() + ": needs --trace FILE");
+    if (!o.traceObjects.empty() && o.trace.empty())
+        throw Refusal("--trace-object " + o.traceObjects.front() + ": needs --trace FILE");
     for (auto& shot : o.screenshots)
         if (shot.frame && o.frames && *shot.frame > *o.frames)
             throw Refusal("--screenshot-at " + std::to_string(*shot.frame) + ": after the last frame (--frames " +

@@ -5,6 +5,7 @@
 #include "platform/core/world.hpp"
 #include "platform/data/registry.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -34,53 +35,61 @@ void TidyNumbers(TraceJson& j) {
     }
 }
 
+// An ordered object is a vector of pairs with a const key, which a growing vector copies rather than
+// moves, each value deep: room for every entry is made first.
+void Reserve(TraceJson& object, std::size_t entries) { object.get_ptr<TraceJson::object_t*>()->reserve(entries); }
+
 TraceJson FieldsOf(const Component& component, const RegisteredType& type) {
     TraceJson fields = TraceJson::object();
+    Reserve(fields, type.fields.size());
     for (const FieldInfo& field : type.fields) fields[field.name] = TraceJson(field.write(component));
     return fields;
 }
 
-// Whether `path` is one of `only` or lies below one; everything is wanted when `only` is empty.
-bool Wanted(const std::string& path, const std::vector<std::string>& only) {
-    if (only.empty()) return true;
+// Whether `path` is one of `only` or lies below one, or is one of `alone`; everything is wanted when
+// neither names a path.
+bool Wanted(const std::string& path, const std::vector<std::string>& only, const std::vector<std::string>& alone) {
+    if (only.empty() && alone.empty()) return true;
     for (const std::string& top : only)
         if (path.starts_with(top) && (path.size() == top.size() || path[top.size()] == '/')) return true;
-    return false;
+    return std::find(alone.begin(), alone.end(), path) != alone.end();
 }
 
 }  // namespace
 
-TraceWriter::TraceWriter(const Registry& registry, const std::string& file, std::vector<std::string> only)
-    : registry(registry), only(std::move(only)), out(file) {}
+TraceWriter::TraceWriter(const Registry& registry, const std::string& file, std::vector<std::string> only,
+                         std::vector<std::string> alone)
+    : registry(registry), only(std::move(only)), alone(std::move(alone)), out(file) {}
 
 bool TraceWriter::Write(const World& world) {
     if (out.Failed()) return false;
-    std::string line = Snapshot(world, registry, only).dump();
+    std::string line = Snapshot(world, registry, only, alone).dump();
     line += '\n';
     // Written out at once, so that a run that stops on an error leaves every frame before it.
     return out.Write(line);
 }
 
-TraceJson TraceWriter::Snapshot(const World& world, const Registry& registry, const std::vector<std::string>& only) {
+TraceJson TraceWriter::Snapshot(const World& world, const Registry& registry, const std::vector<std::string>& only,
+                                const std::vector<std::string>& alone) {
     TraceJson objects = TraceJson::array();
     for (const auto& object : world.Objects())
-        if (!object->transform.parent()) AddObject(*object, registry, only, objects);
+        if (!object->transform.parent()) AddObject(*object, registry, {only, alone}, objects);
     return {{"frame", world.time.frameCount},
             {"time", std::round(world.time.time * 1e6) / 1e6},
             {"scene", world.scenes.ActiveBuildIndex()},
             {"objects", std::move(objects)}};
 }
 
-void TraceWriter::AddObject(const GameObject& object, const Registry& registry, const std::vector<std::string>& only,
-                            TraceJson& objects) {
+void TraceWriter::AddObject(const GameObject& object, const Registry& registry, Selection wanted, TraceJson& objects) {
     if (object.IsDestroyed()) return;
     std::string path = object.Path();
-    if (Wanted(path, only)) objects.push_back(Entry(object, std::move(path), registry));
-    for (Transform* child : object.transform.children()) AddObject(child->gameObject(), registry, only, objects);
+    if (Wanted(path, wanted.only, wanted.alone)) objects.push_back(Entry(object, std::move(path), registry));
+    for (Transform* child : object.transform.children()) AddObject(child->gameObject(), registry, wanted, objects);
 }
 
 TraceJson TraceWriter::Entry(const GameObject& object, std::string path, const Registry& registry) {
     TraceJson components = TraceJson::object();
+    Reserve(components, object.Components().size());
     std::map<std::type_index, int> copies;
     for (const auto& component : object.Components()) {
         const RegisteredType* type = registry.Find(std::type_index(typeid(*component)));

@@ -19,11 +19,13 @@ class World;
 // Objects come root by root in creation order (survivors included), each followed by its children;
 // "active" is the object's own flag and "position" its world position. Components are keyed by their
 // registered name ("Type#2" for a second one on the same object) with every registered field;
-// unregistered components are left out. Given paths, only the objects at those paths and below them
-// are written ("Canvas/HUD" writes "Canvas/HUD" and "Canvas/HUD/Score", not "Canvas" nor "Canvas/HUDs").
+// unregistered components are left out. Given paths, only the objects at the `only` paths and below
+// them are written ("Canvas/HUD" writes "Canvas/HUD" and "Canvas/HUD/Score", not "Canvas" nor
+// "Canvas/HUDs"), and the objects at the `alone` paths without what lies below them.
 class TraceWriter {
 public:
-    TraceWriter(const Registry& registry, const std::string& file, std::vector<std::string> only = {});
+    TraceWriter(const Registry& registry, const std::string& file, std::vector<std::string> only = {},
+                std::vector<std::string> alone = {});
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
@@ -38,15 +40,21 @@ public:
 
     // Keys keep the order above, so that lines read the same way every time.
     static nlohmann::ordered_json Snapshot(const World& world, const Registry& registry,
-                                           const std::vector<std::string>& only = {});
+                                           const std::vector<std::string>& only = {},
+                                           const std::vector<std::string>& alone = {});
 
 private:
-    static void AddObject(const GameObject& object, const Registry& registry, const std::vector<std::string>& only,
+    struct Selection {
+        const std::vector<std::string>& only;
+        const std::vector<std::string>& alone;
+    };
+    static void AddObject(const GameObject& object, const Registry& registry, Selection wanted,
                           nlohmann::ordered_json& objects);
     static nlohmann::ordered_json Entry(const GameObject& object, std::string path, const Registry& registry);
 
     const Registry& registry;
     const std::vector<std::string> only;
+    const std::vector<std::string> alone;
     OutputFile out;
 };
 

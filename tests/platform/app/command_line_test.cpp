@@ -22,7 +22,7 @@ TEST(CommandLine, ReadsEveryOption) {
     CommandLine line = Parse({"--headless", "--renderer", "software", "--size", "360x640", "--assets", dir.string(),
                               "--data-dir", (dir / "data").string(), "--seed", "18446744073709551615", "--dt=0.02",
                               "--frames", "120", "--scene", "1", "--script", script, "--lang", "pt-BR", "--log",
-                              "run.log", "--trace", "run.jsonl", "--trace-only", "Player", "--trace-only", "Canvas/HUD", "--screenshot", "end.png", "--screenshot", "a.png",
+                              "run.log", "--trace", "run.jsonl", "--trace-only", "Player", "--trace-only", "Canvas/HUD", "--trace-object", "Canvas", "--screenshot", "end.png", "--screenshot", "a.png",
                               "--screenshot-at", "30"});
 
     ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.message;
@@ -42,6 +42,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.log, "run.log");
     EXPECT_EQ(o.trace, "run.jsonl");
     EXPECT_EQ(o.traceOnly, (std::vector<std::string>{"Player", "Canvas/HUD"}));
+    EXPECT_EQ(o.traceObjects, (std::vector<std::string>{"Canvas"}));
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[0].file, "end.png");
     EXPECT_FALSE(o.screenshots[0].frame.has_value());
@@ -144,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{{"--runs", "5"}, "--runs 5: needs --autoplay"},
                     Refused{{"--autoplay", "--runs", "0"}, "--runs 0: expected a whole number >= 1"},
                     Refused{{"--monkey", "-1"}, "--monkey -1"},
-                    Refused{{"--autoplay", "--monkey", "3"}, "only one of them can drive the input"}));
+                    Refused{{"--autoplay", "--monkey", "3"}, "only one of them can drive the input"},
+                    Refused{{"--trace-object", "Canvas"}, "--trace-object Canvas: needs --trace FILE"},
+                    Refused{{"--trace", "t.jsonl", "--trace-object", "/Canvas"}, "--trace-object /Canvas: expected an object path"}));
 
 }  // namespace
 }  // namespace platform

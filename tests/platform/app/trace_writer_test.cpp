@@ -108,7 +108,7 @@ TEST_F(TraceWriterTest, ListsObjectsDepthFirstWithRegisteredFields) {
     EXPECT_TRUE(Entry(snapshot, "Player")["components"]["Probe"]["target"].is_null());
 }
 
-TEST_F(TraceWriterTest, OnlyTheObjectsAtTheGivenPathsAndBelowThemAreWritten) {
+TEST_F(TraceWriterTest, OnlyTheObjectsAtTheGivenPathsAreWrittenWithOrWithoutThoseBelowThem) {
     GameObject& canvas = world.CreateObject("Canvas");
     GameObject& hud = world.CreateObject("HUD");
     hud.transform.SetParent(&canvas.transform, false);
@@ -121,22 +121,30 @@ TEST_F(TraceWriterTest, OnlyTheObjectsAtTheGivenPathsAndBelowThemAreWritten) {
     world.Frame(0.05f);
 
     struct Case {
-        std::vector<std::string> only;
+        std::vector<std::string> only;   // with what lies below
+        std::vector<std::string> alone;  // without
         std::vector<std::string> written;
     };
     const Case cases[] = {
-        {{}, {"Canvas", "Canvas/HUD", "Canvas/HUD/Score", "Canvas/HUDs", "Player", "PlayerShadow"}},
-        {{"Canvas/HUD"}, {"Canvas/HUD", "Canvas/HUD/Score"}},
-        {{"Player", "Canvas/HUD/Score"}, {"Canvas/HUD/Score", "Player"}},
-        {{"Nobody"}, {}},
+        {{}, {}, {"Canvas", "Canvas/HUD", "Canvas/HUD/Score", "Canvas/HUDs", "Player", "PlayerShadow"}},
+        {{"Canvas/HUD"}, {}, {"Canvas/HUD", "Canvas/HUD/Score"}},
+        {{"Player", "Canvas/HUD/Score"}, {}, {"Canvas/HUD/Score", "Player"}},
+        {{"Nobody"}, {}, {}},
+        {{}, {"Canvas/HUD"}, {"Canvas/HUD"}},
+        {{}, {"Canvas", "Player"}, {"Canvas", "Player"}},
+        {{"Canvas/HUD"}, {"Canvas"}, {"Canvas", "Canvas/HUD", "Canvas/HUD/Score"}},
+        {{}, {"Canvas/HU", "Play"}, {}},
     };
     for (const Case& c : cases) {
-        Json snapshot = TraceWriter::Snapshot(world, registry, c.only);
+        Json snapshot = TraceWriter::Snapshot(world, registry, c.only, c.alone);
         std::vector<std::string> paths;
         for (const Json& o : snapshot["objects"]) paths.push_back(o.value("path", ""));
-        EXPECT_EQ(paths, c.written) << testing::PrintToString(c.only);
+        EXPECT_EQ(paths, c.written) << testing::PrintToString(c.only) << " " << testing::PrintToString(c.alone);
         EXPECT_EQ(snapshot["frame"], 1) << "every frame is still written";
     }
+    EXPECT_EQ(Entry(TraceWriter::Snapshot(world, registry, {}, {"Player"}), "Player")["components"],
+              Entry(TraceWriter::Snapshot(world, registry), "Player")["components"])
+        << "an object traced alone carries all of its state";
     EXPECT_EQ(Entry(TraceWriter::Snapshot(world, registry, {"Player"}), "Player")["components"],
               Entry(TraceWriter::Snapshot(world, registry), "Player")["components"])
         << "a written object carries all of its state";
