@@ -43,9 +43,10 @@ SwerveRun SessionRun(const fs::path& script, std::uint64_t frames, const fs::pat
     run.script = script.string();
     run.dataDir = dataDir;
     run.extraArgs = {"--size", "135x240"};
-    run.traceOnly = {"Player", "Essentials", "Canvas/Game/Status", "Canvas/Game/Best/Score",
-                     "Canvas/Options/Box/Side/RightToLeft", "Canvas/Skins/Box/NyanButton", "Canvas/QuitAsk",
-                     "Canvas/RestartDisplay", "AdNetworkScreen"};
+    run.traceAlone = {"Player", "Player/Nyan", "Player/Diz", "Essentials", "Essentials/SaveManager",
+                      "Essentials/PlayGames", "Canvas/Game/Status", "Canvas/Game/Best/Score",
+                      "Canvas/Options/Box/Side/RightToLeft", "Canvas/Skins/Box/NyanButton", "Canvas/QuitAsk",
+                      "Canvas/RestartDisplay", "AdNetworkScreen"};
     return run;
 }
 
@@ -60,6 +61,40 @@ void CloseInterstitial(ScriptRecorder& player, testsupport::GameWorld& game) {
     ASSERT_TRUE(player.WaitUntil([&] { return Shown(game, "AdNetworkScreen"); }, 1)) << "no interstitial";
     player.Wait(1.2f);
     player.Press("AdNetworkScreen/Screen/Close");
+}
+
+// Runs are lost quickly by a finger that seeks the obstacles out; its touches join the script.
+class SeekingFinger {
+public:
+    SeekingFinger(ScriptRecorder& player, testsupport::GameWorld& game) : player(player), bot(game, DragBot::Mode::Seek) {
+        player.beforeEachFrame = [this] { bot.BeforeFrame(); };
+    }
+    ~SeekingFinger() {
+        player.beforeEachFrame = nullptr;
+        player.AddEvents(bot.Script()["events"]);
+    }
+    SeekingFinger(const SeekingFinger&) = delete;
+    SeekingFinger& operator=(const SeekingFinger&) = delete;
+
+private:
+    ScriptRecorder& player;
+    DragBot bot;
+};
+
+// From the start of a run to the restart display, its interstitial closed.
+void LoseTheRun(ScriptRecorder& player, testsupport::GameWorld& game, const char* which) {
+    ASSERT_TRUE(player.WaitUntil([&] { return Shown(game, "Canvas/RestartDisplay"); }, 60)) << which << " did not end";
+    CloseInterstitial(player, game);
+}
+
+// From the restart display back to the menu, and Yes on the quit question that Escape asks there.
+void QuitFromTheRestartDisplay(ScriptRecorder& player, testsupport::GameWorld& game) {
+    player.Press("Canvas/RestartDisplay/Menu");
+    ASSERT_TRUE(player.WaitUntil([&] { return ActiveScene(game) == 0; }, 2));
+    player.Wait(0.7f);
+    player.PressKey("Escape");  // nothing open: the quit question
+    player.Wait(0.3f);
+    player.Press("Canvas/QuitAsk/Box/Yes");
 }
 
 // The first session, from the first opening of the menu to Yes on the quit question.
@@ -96,27 +131,20 @@ void PlayFirstSession(ScriptRecorder& player, testsupport::GameWorld& game) {
     player.Press("Canvas/Game/Play");  // signed in: no warning
     ASSERT_TRUE(player.WaitUntil([&] { return ActiveScene(game) == 1; }, 2));
 
-    // Both runs are lost quickly by a finger that seeks the obstacles out.
-    DragBot bot(game, DragBot::Mode::Seek);
-    player.beforeEachFrame = [&] { bot.BeforeFrame(); };
-    ASSERT_TRUE(player.WaitUntil([&] { return Shown(game, "Canvas/RestartDisplay"); }, 60)) << "the first run did not end";
-    CloseInterstitial(player, game);
-    player.Press("Canvas/RestartDisplay/Replay");
-    ASSERT_TRUE(player.WaitUntil([&] { return !Shown(game, "Canvas/RestartDisplay"); }, 2));
-    ASSERT_TRUE(player.WaitUntil([&] { return Shown(game, "Canvas/RestartDisplay"); }, 60)) << "the second run did not end";
-    CloseInterstitial(player, game);
-    player.beforeEachFrame = nullptr;
-    player.AddEvents(bot.Script()["events"]);
-    player.Press("Canvas/RestartDisplay/Menu");
-    ASSERT_TRUE(player.WaitUntil([&] { return ActiveScene(game) == 0; }, 2));
-    player.Wait(0.7f);
-    player.PressKey("Escape");  // nothing open: the quit question
-    player.Wait(0.3f);
-    player.Press("Canvas/QuitAsk/Box/Yes");
+    {
+        SeekingFinger finger(player, game);
+        LoseTheRun(player, game, "the first run");
+        if (testing::Test::HasFatalFailure()) return;
+        player.Press("Canvas/RestartDisplay/Replay");
+        ASSERT_TRUE(player.WaitUntil([&] { return !Shown(game, "Canvas/RestartDisplay"); }, 2));
+        LoseTheRun(player, game, "the second run");
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    QuitFromTheRestartDisplay(player, game);
 }
 
 // The next start: signed in by itself; the record comes back with the first load, which opening the
-// skins panel asks for; then one look at the stage.
+// skins panel asks for; then a run on the stored choices to its end, the menu and quit.
 void PlaySecondSession(ScriptRecorder& player, testsupport::GameWorld& game, int best) {
     game.LoadScene(0);
     ASSERT_TRUE(player.WaitUntil(SignedIn, 3)) << "no automatic sign-in in the test world";
@@ -129,13 +157,17 @@ void PlaySecondSession(ScriptRecorder& player, testsupport::GameWorld& game, int
     player.Wait(0.3f);
     player.Press("Canvas/Game/Play");
     ASSERT_TRUE(player.WaitUntil([&] { return ActiveScene(game) == 1; }, 2));
-    player.Wait(0.5f);
+    {
+        SeekingFinger finger(player, game);
+        LoseTheRun(player, game, "the run after the restart");
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    QuitFromTheRestartDisplay(player, game);
 }
 
-constexpr auto Object = TracedObject;
 constexpr auto Field = TracedField;
-
-bool Active(const Json& frame, const std::string& path) { return Object(frame, path).value("active", false); }
+constexpr auto Active = TracedActive;
+bool Traced(const Json& frame, const std::string& path) { return FindTraced(frame, path) != nullptr; }
 int Scene(const Json& frame) { return frame.value("scene", -1); }
 // -1 outside the stage.
 int Health(const Json& frame) {
@@ -149,9 +181,9 @@ std::string Text(const Json& frame, const std::string& path) {
 }
 // Whether the catalogue's source of that clip plays in the frame.
 bool Playing(const Json& frame, const std::string& clip) {
-    const Json essentials = Object(frame, "Essentials");
-    if (!essentials.is_object()) return false;
-    for (const auto& [type, fields] : essentials["components"].items())
+    const Json* essentials = FindTraced(frame, "Essentials");
+    if (!essentials) return false;
+    for (const auto& [type, fields] : essentials->at("components").items())
         if (type.starts_with("AudioSource") && fields["clip"] == clip) return fields["isPlaying"].get<bool>();
     return false;
 }
@@ -195,6 +227,60 @@ std::string DecodedSavedGame(const fs::path& dataDir, const fs::path& folder) {
     return decoded.status == 0 ? line : "the record tool failed: " + testing::PrintToString(decoded.stderrLines);
 }
 
+// What a session left on disk: the stored choices, the platform's saved game and its leaderboard.
+void ExpectStoredSession(const fs::path& dataDir, const fs::path& folder, int best, const std::string& leaderboard) {
+    {
+        PreferenceStore store(dataDir / PreferenceStore::kFileName);
+        const std::pair<const char*, int> switches[] = {{"FIRSTTIMEOPENING", 0}, {"musicOn", 1}, {"sfxOn", 0}, {"login", 1}};
+        for (const auto& [key, value] : switches) EXPECT_EQ(store.GetInt(key, -1), value) << key;
+        EXPECT_EQ(store.GetString("orientation"), "RightToLeft");
+        EXPECT_EQ(store.GetString("selectedDiz"), "Nyan");
+    }
+    EXPECT_EQ(DecodedSavedGame(dataDir, folder), "Highscore=" + std::to_string(best) + " extraLife=0");
+    ServicesDatabase db(dataDir / ServicesDatabase::kFileName);
+    const auto scores = db.Scores(leaderboard);
+    ASSERT_EQ(scores.size(), 1u) << leaderboard;
+    EXPECT_EQ(scores[0].player, "Player");
+    EXPECT_EQ(scores[0].score, best);
+}
+
+// Yes on the quit question ends the application in the menu; the frame limit is never reached.
+void ExpectQuitInTheMenu(const RunResult& run, std::uint64_t quitFrame) {
+    ASSERT_EQ(run.status, 0) << testing::PrintToString(run.stderrLines);
+    ASSERT_LT(run.trace.size(), quitFrame + 8) << "the game did not quit";
+    ASSERT_GE(run.trace.size(), quitFrame - 2);
+    EXPECT_TRUE(Active(run.trace.back(), "Canvas/QuitAsk"));
+    EXPECT_EQ(Scene(run.trace.back()), 0);
+    EXPECT_TRUE(run.LogContains("Device: quit requested"));
+}
+
+// A run from the first frame of the stage to its restart display: how many points it took, and that an
+// interstitial lies over the display. Returns the display's first frame.
+int ExpectRunLost(const std::vector<Json>& trace, int stage, int points) {
+    const auto from = static_cast<std::size_t>(stage);
+    EXPECT_EQ(Health(trace[from + 1]), points);
+    EXPECT_TRUE(Active(trace[from + 1], "Player/Nyan"));
+    EXPECT_FALSE(Active(trace[from + 1], "Player/Diz"));
+    EXPECT_FALSE(Traced(trace[from + 1], "AdNetworkScreen"));
+    EXPECT_TRUE(Playing(trace[from + 5], "sounds/stage_bgm.ogg"));
+    const int restart = FirstFrame(trace, from, [](const Json& f) { return Active(f, "Canvas/RestartDisplay"); });
+    if (restart < 0) {
+        ADD_FAILURE() << "the run from frame " << stage << " did not end";
+        return static_cast<int>(trace.size());
+    }
+    EXPECT_EQ(Hits(trace, from + 1, static_cast<std::size_t>(restart)), points);
+    // With the effects off the lost run plays no "Dead".
+    EXPECT_EQ(CountFrames(trace, from, static_cast<std::size_t>(restart), [](const Json& f) { return Playing(f, "sounds/dead.ogg"); }), 0);
+    EXPECT_TRUE(Traced(trace[static_cast<std::size_t>(restart)], "AdNetworkScreen")) << "no interstitial with the restart display";
+    EXPECT_EQ(Record(trace[static_cast<std::size_t>(restart)])["extraLife"], 0) << "the extra life outlived its run";
+    return restart;
+}
+
+// The first frame of a stage from `from` on: the lost run's character stays dead until the stage reloads.
+int FirstStageFrame(const std::vector<Json>& trace, std::size_t from) {
+    return FirstFrame(trace, from, [](const Json& f) { return Field(f, "Player", "Player", "isDead") == false; });
+}
+
 TEST(JourneyEndToEnd, AFreshInstallPlaysThroughToQuitAndItsChoicesAndRecordSurviveTheNextStart) {
     TempFolder folder;
     const fs::path dataDir = folder.Path() / "data";
@@ -216,13 +302,9 @@ TEST(JourneyEndToEnd, AFreshInstallPlaysThroughToQuitAndItsChoicesAndRecordSurvi
     }
 
     RunResult one = RunSwerve(SessionRun(folder.Path() / "first.json", quitFrame + 64, dataDir), folder);
-    ASSERT_EQ(one.status, 0) << testing::PrintToString(one.stderrLines);
+    ExpectQuitInTheMenu(one, quitFrame);
+    ASSERT_FALSE(HasFatalFailure());
     const auto& trace = one.trace;
-    // Yes on the quit question ends the application; the frame limit is never reached.
-    ASSERT_LT(trace.size(), quitFrame + 8) << "the game did not quit";
-    ASSERT_GE(trace.size(), quitFrame - 2);
-    EXPECT_TRUE(Active(trace.back(), "Canvas/QuitAsk"));
-    EXPECT_EQ(Scene(trace.back()), 0);
 
     // Options: the menu music stops with the switch and comes back with it. Escape then closes the
     // options without asking to quit; had it not, the script's press on the skins button, hidden
@@ -237,8 +319,6 @@ TEST(JourneyEndToEnd, AFreshInstallPlaysThroughToQuitAndItsChoicesAndRecordSurvi
         return Field(f, "Canvas/Options/Box/Side/RightToLeft", "Toggle", "isOn") == true;
     });
     ASSERT_GE(sideChosen, musicOn) << "the right-to-left side was not chosen";
-    const int stageLoad = FirstFrame(trace, 0, [](const Json& f) { return Scene(f) == 1; });
-    EXPECT_EQ(CountFrames(trace, 0, static_cast<std::size_t>(stageLoad), [](const Json& f) { return Active(f, "Canvas/QuitAsk"); }), 0);
 
     // The chosen skin's button cannot be chosen again; signing in shows in the status line.
     const int signedIn = FirstFrame(trace, 0, [](const Json& f) { return Text(f, "Canvas/Game/Status") == "True"; });
@@ -246,93 +326,62 @@ TEST(JourneyEndToEnd, AFreshInstallPlaysThroughToQuitAndItsChoicesAndRecordSurvi
     EXPECT_EQ(Field(trace[static_cast<std::size_t>(signedIn)], "Canvas/Skins/Box/NyanButton", "Button", "interactable"), false);
     EXPECT_TRUE(one.LogContains("GameServices: signed in as Player"));
 
-    // The video's extra life is in the record before the run, and the run starts with four points.
-    const int stage = FirstFrame(trace, 0, [](const Json& f) { return Scene(f) == 1; });
+    // The video's extra life is in the record before the run, and the run takes four points to lose.
+    const int stage = FirstStageFrame(trace, 0);
     ASSERT_GT(stage, signedIn) << "the stage never loaded";
+    EXPECT_EQ(CountFrames(trace, 0, static_cast<std::size_t>(stage), [](const Json& f) { return Active(f, "Canvas/QuitAsk"); }), 0);
     EXPECT_EQ(Record(trace[static_cast<std::size_t>(signedIn)])["extraLife"], 0);
     EXPECT_EQ(Record(trace[static_cast<std::size_t>(stage - 1)])["extraLife"], 1);
-    EXPECT_EQ(Health(trace[static_cast<std::size_t>(stage + 1)]), 4);
-    EXPECT_TRUE(Active(trace[static_cast<std::size_t>(stage + 1)], "Player/Nyan"));
-    EXPECT_FALSE(Active(trace[static_cast<std::size_t>(stage + 1)], "Player/Diz"));
-    EXPECT_TRUE(Playing(trace[static_cast<std::size_t>(stage + 5)], "sounds/stage_bgm.ogg"));
-
-    // Four hits end the run; with the effects off the lost run plays no "Dead".
-    const int restart = FirstFrame(trace, static_cast<std::size_t>(stage), [](const Json& f) { return Active(f, "Canvas/RestartDisplay"); });
-    ASSERT_GT(restart, stage) << "the first run did not end";
-    EXPECT_EQ(Hits(trace, static_cast<std::size_t>(stage + 1), static_cast<std::size_t>(restart)), 4);
-    EXPECT_EQ(CountFrames(trace, static_cast<std::size_t>(stage), static_cast<std::size_t>(restart),
-                          [](const Json& f) { return Playing(f, "sounds/dead.ogg"); }), 0);
+    const int restart = ExpectRunLost(trace, stage, 4);
+    ASSERT_LT(restart, static_cast<int>(trace.size()));
     const int firstBest = Record(trace[static_cast<std::size_t>(restart)])["Highscore"].get<int>();
     EXPECT_GT(firstBest, 0) << "the seeking finger still lets some obstacles by";
-    EXPECT_EQ(Record(trace[static_cast<std::size_t>(restart)])["extraLife"], 0) << "the extra life outlived its run";
-    // The interstitial comes with the restart display and stays until closed.
-    EXPECT_FALSE(Object(trace[static_cast<std::size_t>(restart)], "AdNetworkScreen").is_null());
 
     // Play again: three points now, and a second game over with its own interstitial.
-    const int again = FirstFrame(trace, static_cast<std::size_t>(restart), [](const Json& f) { return Scene(f) == 1 && !Active(f, "Canvas/RestartDisplay") && Health(f) == 3; });
+    const int again = FirstStageFrame(trace, static_cast<std::size_t>(restart));
     ASSERT_GT(again, restart) << "play again started no run";
-    EXPECT_TRUE(Object(trace[static_cast<std::size_t>(again)], "AdNetworkScreen").is_null());
-    const int secondRestart = FirstFrame(trace, static_cast<std::size_t>(again), [](const Json& f) { return Active(f, "Canvas/RestartDisplay"); });
-    ASSERT_GT(secondRestart, again) << "the second run did not end";
-    EXPECT_EQ(Hits(trace, static_cast<std::size_t>(again), static_cast<std::size_t>(secondRestart)), 3);
-    EXPECT_FALSE(Object(trace[static_cast<std::size_t>(secondRestart)], "AdNetworkScreen").is_null());
+    const int secondRestart = ExpectRunLost(trace, again, 3);
     const int menu = FirstFrame(trace, static_cast<std::size_t>(secondRestart), [](const Json& f) { return Scene(f) == 0; });
     ASSERT_GT(menu, secondRestart) << "the menu button did not return to the menu";
     const int best = Record(trace.back())["Highscore"].get<int>();
     EXPECT_GE(best, firstBest);
     EXPECT_EQ(Text(trace.back(), "Canvas/Game/Best/Score"), std::to_string(best));
-
-    // What the session left on disk: the preferences, the platform's saved game and its leaderboard.
+    const std::string leaderboard = Field(trace.back(), "Essentials/PlayGames", "PlayGamesScript", "leaderboard").get<std::string>();
     {
-        PreferenceStore store(dataDir / PreferenceStore::kFileName);
-        EXPECT_EQ(store.GetInt("FIRSTTIMEOPENING", 1), 0);
-        EXPECT_EQ(store.GetInt("musicOn"), 1);
-        EXPECT_EQ(store.GetInt("sfxOn"), 0);
-        EXPECT_EQ(store.GetString("orientation"), "RightToLeft");
-        EXPECT_EQ(store.GetString("selectedDiz"), "Nyan");
-        EXPECT_EQ(store.GetInt("login"), 1);
-    }
-    EXPECT_EQ(DecodedSavedGame(dataDir, folder.Path()), "Highscore=" + std::to_string(best) + " extraLife=0");
-    {
-        ServicesDatabase db(dataDir / ServicesDatabase::kFileName);
-        const std::string leaderboard = Field(trace.back(), "Essentials/PlayGames", "PlayGamesScript", "leaderboard").get<std::string>();
-        const auto scores = db.Scores(leaderboard);
-        ASSERT_EQ(scores.size(), 1u) << leaderboard;
-        EXPECT_EQ(scores[0].player, "Player");
-        EXPECT_EQ(scores[0].score, best);
+        SCOPED_TRACE("after the first session");
+        ExpectStoredSession(dataDir, folder.Path(), best, leaderboard);
     }
 
     // --- The next start on the same data.
-    std::uint64_t secondFrames = 0;
+    std::uint64_t secondQuit = 0;
     {
         testsupport::GameWorld world(worldData, WorldOptions());
         ScriptRecorder second(world);
         PlaySecondSession(second, world, best);
         ASSERT_FALSE(HasFatalFailure());
         second.Save(folder.Path() / "second.json");
-        secondFrames = second.Frames();
+        secondQuit = second.Frames();
     }
-    RunResult two = RunSwerve(SessionRun(folder.Path() / "second.json", secondFrames, dataDir), folder);
-    ASSERT_EQ(two.status, 0) << testing::PrintToString(two.stderrLines);
+    RunResult two = RunSwerve(SessionRun(folder.Path() / "second.json", secondQuit + 64, dataDir), folder);
+    ExpectQuitInTheMenu(two, secondQuit);
+    ASSERT_FALSE(HasFatalFailure());
     const auto& later = two.trace;
     EXPECT_TRUE(two.LogContains("NOT First Time Opening"));
     EXPECT_TRUE(two.LogContains("GameServices: signed in as Player"));
-    const int reopened = FirstFrame(later, 0, [](const Json& f) { return Scene(f) == 1; });
-    ASSERT_GT(reopened, 0) << "the stage never loaded";
+    const int reopened = FirstStageFrame(later, 0);
+    ASSERT_GT(reopened, 32) << "the stage never loaded";
     const Json& inMenu = later[static_cast<std::size_t>(reopened - 1)];
     EXPECT_EQ(Text(inMenu, "Canvas/Game/Status"), "True");
     EXPECT_EQ(Text(inMenu, "Canvas/Game/Best/Score"), std::to_string(best));
     EXPECT_EQ(Field(inMenu, "Canvas/Options/Box/Side/RightToLeft", "Toggle", "isOn"), true);
     EXPECT_EQ(Field(inMenu, "Canvas/Skins/Box/NyanButton", "Button", "interactable"), false);
-    ASSERT_GT(reopened, 32);
     EXPECT_TRUE(Playing(later[32], "sounds/home_bgm.ogg"));
-    const Json& inStage = later.back();
-    EXPECT_EQ(Health(inStage), 3);
-    EXPECT_TRUE(Active(inStage, "Player/Nyan"));
-    EXPECT_TRUE(Playing(inStage, "sounds/stage_bgm.ogg"));
-    PreferenceStore store(dataDir / PreferenceStore::kFileName);
-    EXPECT_EQ(store.GetInt("sfxOn"), 0);
-    EXPECT_EQ(store.GetString("orientation"), "RightToLeft");
+    // No video this time: three points.
+    ExpectRunLost(later, reopened, 3);
+    const int laterBest = Record(later.back())["Highscore"].get<int>();
+    EXPECT_GE(laterBest, best);
+    SCOPED_TRACE("after the next start");
+    ExpectStoredSession(dataDir, folder.Path(), laterBest, leaderboard);
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ SwerveRun Session(const TempFolder& folder, const std::string& name, const char*
     run.extraArgs = {"--size", "270x480"};
     run.screenshotsAt = {{kMenuShot, "menu.png"}, {kStageShot, "stage.png"}};
     // The obstacles are roots named after their pictures.
-    run.traceOnly = {"Player", "Spike", "Storm", "Thorns", "Main Camera", "Canvas/PausePanel", "ScoreZone",
-                     "Canvas/RestartDisplay/Replay/Label"};
+    run.traceAlone = {"Player", "Spike", "Storm", "Thorns", "Main Camera", "Canvas/PausePanel", "Canvas/PausePanel/Title",
+                      "Canvas/PausePanel/Resume/Label", "ScoreZone", "Canvas/RestartDisplay/Replay/Label"};
     return run;
 }
 
@@ -168,9 +168,13 @@ TEST_F(Screens, TheAcceleratedRendererDrawsTheStageAsTheSoftwareOneDoes) {
     EXPECT_FALSE(accelerated.LogContains("no accelerated renderer")) << "it fell back to the software renderer";
     for (const char* shot : {"menu.png", "stage.png"}) {
         SCOPED_TRACE(shot);
-        const PictureDifference d = PictureDifference::Of(ReadPicture(accelerated.File(shot)),
-                                                          ReadPicture(software.File(shot)), {48, 0.03, 1});
+        const platform::PixelBuffer gl = ReadPicture(accelerated.File(shot));
+        const platform::PixelBuffer sdl = ReadPicture(software.File(shot));
+        const PictureDifference d = PictureDifference::Of(gl, sdl, {48, 0.03, 1});
         EXPECT_TRUE(d.Matches()) << d.Describe();
+        // A renderer that fell back to the software one without saying so would draw the very same pixels.
+        const PictureDifference exact = PictureDifference::Of(gl, sdl, {});
+        EXPECT_GT(exact.Differing(), 0u) << "the accelerated picture is the software one: " << exact.Describe();
     }
 }
 

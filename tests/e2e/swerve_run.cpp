@@ -200,8 +200,10 @@ std::vector<std::string> Arguments(const SwerveRun& run, const fs::path& dir) {
     if (run.scene) args.insert(args.end(), {"--scene", std::to_string(*run.scene)});
     if (!run.script.empty()) args.insert(args.end(), {"--script", run.script});
     if (run.trace) args.insert(args.end(), {"--trace", (dir / "trace.jsonl").string()});
-    if (run.trace)
+    if (run.trace) {
         for (const std::string& path : run.traceOnly) args.insert(args.end(), {"--trace-only", path});
+        for (const std::string& path : run.traceAlone) args.insert(args.end(), {"--trace-object", path});
+    }
     for (auto& shot : run.screenshots) args.insert(args.end(), {"--screenshot", (dir / shot).string()});
     for (auto& [frame, shot] : run.screenshotsAt)
         args.insert(args.end(), {"--screenshot", (dir / shot).string(), "--screenshot-at", std::to_string(frame)});
@@ -362,17 +364,34 @@ std::optional<std::pair<int, int>> PngSize(const fs::path& file) {
     return std::make_pair(be32(16), be32(20));
 }
 
-nlohmann::json TracedObject(const nlohmann::json& frame, const std::string& path) {
-    for (const nlohmann::json& o : frame.value("objects", nlohmann::json::array()))
-        if (o.value("path", "") == path) return o;
+// Looked up without copying: checks that scan a long trace would spend most of their time copying entries.
+const nlohmann::json* FindTraced(const nlohmann::json& frame, const std::string& path) {
+    const auto objects = frame.find("objects");
+    if (objects == frame.end() || !objects->is_array()) return nullptr;
+    for (const nlohmann::json& o : *objects) {
+        const auto p = o.find("path");
+        if (p != o.end() && *p == path) return &o;
+    }
     return nullptr;
+}
+
+nlohmann::json TracedObject(const nlohmann::json& frame, const std::string& path) {
+    const nlohmann::json* o = FindTraced(frame, path);
+    return o ? *o : nlohmann::json();
+}
+
+bool TracedActive(const nlohmann::json& frame, const std::string& path) {
+    const nlohmann::json* o = FindTraced(frame, path);
+    return o && o->value("active", false);
 }
 
 nlohmann::json TracedField(const nlohmann::json& frame, const std::string& path, const std::string& component,
                            const std::string& field) {
-    nlohmann::json o = TracedObject(frame, path);
-    if (o.is_null() || !o["components"].contains(component)) return nullptr;
-    return o["components"][component].value(field, nlohmann::json());
+    const nlohmann::json* o = FindTraced(frame, path);
+    if (!o) return nullptr;
+    const auto components = o->find("components");
+    if (components == o->end() || !components->contains(component)) return nullptr;
+    return (*components)[component].value(field, nlohmann::json());
 }
 
 }  // namespace e2e

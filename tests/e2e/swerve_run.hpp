@@ -32,7 +32,8 @@ struct SwerveRun {
     std::vector<std::string> screenshots;    // file names inside the run folder, saved after the last frame
     std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;  // (frame, file name)
     bool trace = true;
-    std::vector<std::string> traceOnly;      // object paths the checks read; empty: every object
+    std::vector<std::string> traceOnly;      // object paths the checks read, with what lies below them
+    std::vector<std::string> traceAlone;     // object paths the checks read, without; both empty: every object
     bool softwareRenderer = true;            // pixel-exact pictures
     bool headless = true;                    // false: a window, on whatever display the environment offers
     std::vector<std::string> extraArgs;
@@ -78,9 +79,13 @@ RunResult WaitForSwerve(pid_t pid, const SwerveRun& run, const TempFolder& folde
 // (SIGTERM, which SDL turns into its quit event). Gives up, killing it, after 20 seconds.
 RunResult RunUntilClosed(const SwerveRun& run, const TempFolder& folder, std::size_t frames);
 
+// The traced object's entry in one frame, or nullptr when the frame has none.
+const nlohmann::json* FindTraced(const nlohmann::json& frame, const std::string& path);
 // A copy of the traced object's entry in one frame, null when the frame has none: reading a missing key
 // of a copy fails the expectation instead of stopping the test program.
 nlohmann::json TracedObject(const nlohmann::json& frame, const std::string& path);
+// Whether the traced object is active in the frame; false when the frame has none.
+bool TracedActive(const nlohmann::json& frame, const std::string& path);
 // One field of one component of a traced object, null when any of them is missing.
 nlohmann::json TracedField(const nlohmann::json& frame, const std::string& path, const std::string& component,
                            const std::string& field);
