@@ -62,10 +62,12 @@ SwerveRun SideRun(const TempFolder& folder, const char* side) {
     return Session(folder, side, side, {}, 12.5);
 }
 
-// In Portuguese: the up key twice, then Escape pauses the run and a second Escape lets it go on.
-constexpr double kUp = 9.0, kPause = 10.0, kResume = 11.0;
+// In Portuguese: the up key, then Escape pauses the run and Back (the phone's name of the same key) lets
+// it go on, and the down key.
+constexpr double kUp = 9.0, kPause = 10.0, kResume = 11.0, kDown = 11.5;  // whole frames of 1/32 s
 SwerveRun PortugueseRun(const TempFolder& folder) {
-    SwerveRun run = Session(folder, "portuguese", "LeftToRight", {Key(kUp, "Up"), Key(kPause, "Escape"), Key(kResume, "Escape")}, 12.5);
+    SwerveRun run = Session(folder, "portuguese", "LeftToRight",
+                            {Key(kUp, "Up"), Key(kPause, "Escape"), Key(kResume, "Back"), Key(kDown, "Down")}, 12.5);
     run.lang = "pt-BR";
     run.screenshotsAt = {{static_cast<std::uint64_t>(FramesOf(10.5)), "paused.png"}};
     return run;
@@ -122,8 +124,8 @@ TEST_F(Screens, TheRightToLeftStageIsTheLeftToRightOneMirroredWithTheWorldUnchan
     EXPECT_GT(unmirrored.Fraction(), 5 * mirror.fraction) << "the two sides look alike: " << unmirrored.Describe();
 }
 
-// The Portuguese texts of the stage, the up key's lane target and camera shake, and Escape holding the
-// world still behind the pause panel until the next Escape.
+// The Portuguese texts of the stage, the up and down keys' lane targets and camera shake, and Escape
+// holding the world still behind the pause panel until Back.
 TEST_F(Screens, InPortugueseTheStageKeysAndEscapeWork) {
     RunResult result = SharedRun(PortugueseRun(scripts));
     ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
@@ -133,16 +135,25 @@ TEST_F(Screens, InPortugueseTheStageKeysAndEscapeWork) {
     EXPECT_EQ(TracedField(at(kUp), "Canvas/PausePanel/Title", "Text", "text"), "Pausado");
     EXPECT_EQ(TracedField(at(kUp), "Canvas/PausePanel/Resume/Label", "Text", "text"), "Continuar");
 
-    // The key is played at the start of its frame: the target is one increment above where the
+    // A key is played at the start of its frame: the target is one increment above or below where the
     // character stood the frame before, and the camera shakes.
-    const std::size_t up = static_cast<std::size_t>(FramesOf(kUp));
-    const Json before = TracedObject(trace[up - 2], "Player");
-    const Json& pressed = trace[up - 1];
-    ASSERT_FALSE(before.is_null());
-    const float increment = before["components"]["Player"]["increment"].get<float>();
-    EXPECT_NEAR(TracedField(pressed, "Player", "Player", "targetPos")[1].get<float>(),
-                before["position"][1].get<float>() + increment, 1e-4);
-    EXPECT_EQ(TracedField(pressed, "Main Camera", "Animator", "state"), "Shake");
+    const struct {
+        const char* key;
+        double time;
+        float direction;
+    } keys[] = {{"Up", kUp, 1}, {"Down", kDown, -1}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        const std::size_t frame = static_cast<std::size_t>(FramesOf(k.time));
+        const Json before = TracedObject(trace[frame - 2], "Player");
+        const Json& pressed = trace[frame - 1];
+        ASSERT_FALSE(before.is_null());
+        const float increment = before["components"]["Player"]["increment"].get<float>();
+        EXPECT_NEAR(TracedField(pressed, "Player", "Player", "targetPos")[1].get<float>(),
+                    before["position"][1].get<float>() + k.direction * increment, 1e-4);
+        EXPECT_NE(TracedField(trace[frame - 2], "Main Camera", "Animator", "state"), "Shake");
+        EXPECT_EQ(TracedField(pressed, "Main Camera", "Animator", "state"), "Shake");
+    }
 
     EXPECT_FALSE(Active(at(kPause - 0.1), "Canvas/PausePanel"));
     const Json& paused = at(kPause + 0.2);
