@@ -1,8 +1,8 @@
 // A player's whole first session through the real binary, from a fresh install to quitting, and the next
-// start on the same data: options, a skin, signing in, a rewarded video, a run with four points, the game
-// over and its interstitial, play again, the menu and quit. The session is first played in a test world,
-// waiting for what the screen shows, and written down as a script by frame; the binary then plays that
-// script, and its trace, log and stored files are read back.
+// start on the same data with a run of its own: options, a skin, signing in, a rewarded video, a run with
+// four points, the game over and its interstitial, play again, the menu and quit. The session is first
+// played in a test world, waiting for what the screen shows, and written down as a script by frame; the
+// binary then plays that script, and its trace, log and stored files are read back.
 #include "ads/ad_mob_manager.hpp"
 #include "e2e/drag_bot.hpp"
 #include "e2e/script_recorder.hpp"
