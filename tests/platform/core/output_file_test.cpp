@@ -1,6 +1,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/output_file.hpp"
 #include "support/file_bytes.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,8 @@ using testsupport::FileBytes;
 
 class OutputFileTest : public testing::Test {
 protected:
-    OutputFileTest() : folder(fs::path(testing::TempDir()) / ("output_file_" + std::to_string(getpid()))) {
-        fs::create_directories(folder);
-    }
-    ~OutputFileTest() override { fs::remove_all(folder); }
-    fs::path folder;
+    testsupport::TempFolder temp{"swerve-output-file"};
+    const fs::path& folder = temp.Path();
 };
 
 TEST_F(OutputFileTest, AFullDeviceFailsTheFirstWriteAndKeepsItsReason) {

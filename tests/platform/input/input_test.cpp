@@ -5,11 +5,10 @@
 #include "platform/input/input.hpp"
 #include "platform/input/script_player.hpp"
 #include "platform/render/screen.hpp"
+#include "support/temp_folder.hpp"
 #include "support/touch_text.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -335,8 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadScript>& info) { return info.param.name; });
 
 TEST(Input, ScriptFilesAreReadAndAMissingOneIsNamed) {
-    const std::filesystem::path dir = testing::TempDir() + "/input_script_test_" + std::to_string(::getpid());
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder{"swerve-input-script"};
+    const std::filesystem::path& dir = folder.Path();
     const std::string file = (dir / "two.json").string();
     {
         std::ofstream out(file);

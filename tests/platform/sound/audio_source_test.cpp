@@ -8,10 +8,10 @@
 #include "platform/sound/audio_device.hpp"
 #include "platform/sound/audio_mixer_group.hpp"
 #include "platform/sound/audio_source.hpp"
+#include "support/temp_folder.hpp"
+#include "support/wav_file.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -23,52 +23,32 @@
 
 using namespace platform;
 namespace fs = std::filesystem;
+using testsupport::WriteWav;
 
 namespace {
 
 constexpr float kDt = 0.05f;
 
-// A 16-bit PCM WAV file of a quiet tone.
-void WriteWav(const fs::path& file, int channels, int rate, double seconds) {
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    const std::uint32_t dataBytes = frames * static_cast<std::uint32_t>(channels) * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(static_cast<std::uint16_t>(channels));
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * channels * 2));
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < frames * static_cast<std::uint32_t>(channels); ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>((i / 20) % 2 ? 3000 : -3000)));
-}
-
-// One folder per process: the test runner runs several of these tests at once.
-fs::path SoundFolder() {
-    const fs::path dir = fs::path(testing::TempDir()) / ("audio_source_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    WriteWav(dir / "quarter.wav", 1, 22050, 0.25);
-    WriteWav(dir / "half.wav", 2, 44100, 0.5);
-    WriteWav(dir / "music.wav", 1, 22050, 5.0);  // long enough to be streamed
-    std::ofstream(dir / "not_a_sound.wav") << "hello";
-    std::ofstream(dir / "music.json") << R"({"name": "Music", "volume": 0.5})";
-    return dir;
-}
+// The clips and the mixer group the tests here read, in a folder of the test's own.
+struct SoundFolder {
+    SoundFolder() {
+        WriteWav(folder.File("quarter.wav"), 1, 22050, 0.25);
+        WriteWav(folder.File("half.wav"), 2, 44100, 0.5);
+        WriteWav(folder.File("music.wav"), 1, 22050, 5.0);  // long enough to be streamed
+        std::ofstream(folder.File("not_a_sound.wav")) << "hello";
+        std::ofstream(folder.File("music.json")) << R"({"name": "Music", "volume": 0.5})";
+    }
+    const fs::path& Path() const { return folder.Path(); }
+    testsupport::TempFolder folder{"swerve-sound"};
+};
 
 struct SoundWorld {
     explicit SoundWorld(AudioOutput output) : device(world.AddService<AudioDevice>(world, output)) {
         world.random.Seed(7);
     }
+    SoundFolder files;
     World world;
-    Assets& assets = world.AddService<Assets>(world, SoundFolder());
+    Assets& assets = world.AddService<Assets>(world, files.Path());
     AudioDevice& device;
 
     AudioSource& Source(const std::string& clipPath) {
@@ -294,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Sound, AudioSourceOn, testing::Values(AudioOutput::Loop
                          });
 
 TEST(Sound, ClipsReadTheirShapeAndRefuseWhatIsNoSound) {
-    const fs::path dir = SoundFolder();
+    const SoundFolder files;
+    const fs::path& dir = files.Path();
     auto mono = AudioClip::Open(dir / "quarter.wav", "quarter.wav");
     EXPECT_EQ(mono->channels(), 1);
     EXPECT_EQ(mono->frequency(), 22050);
@@ -328,8 +309,9 @@ TEST(Sound, TheGamesOggClipsDecode) {
 }
 
 TEST(Sound, MixerGroupsReadTheirVolumeAndRefuseBadFiles) {
+    const SoundFolder files;
     World world;
-    Assets assets(world, SoundFolder());
+    Assets assets(world, files.Path());
     auto group = AudioMixerGroup::Parse(assets, R"({"name": "Music", "volume": 0.5})", "audio/music.json");
     EXPECT_EQ(group->name, "Music");
     EXPECT_FLOAT_EQ(group->volume, 0.5f);
