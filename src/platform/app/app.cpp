@@ -10,7 +10,7 @@
 #include "platform/data/registry.hpp"
 #include "platform/device/device.hpp"
 #include "platform/host/app_host.hpp"
-#include "platform/input/monkey.hpp"
+#include "platform/app/monkey.hpp"
 #include "platform/input/script_player.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_app_host.hpp"

@@ -15,6 +15,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "platform/ui/widget_locator.hpp"
 
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ void AddFrameServices(World& world, const WorldSettings& settings) {
     Device& device = world.GetOrAddService<Device>();
     if (!settings.language.empty()) device.SetLanguageOverride(settings.language);
     if (!settings.script.empty())
-        world.AddService<ScriptPlayer>(world, ScriptPlayer::LoadFile(settings.script, isKeyName));
+        world.AddService<ScriptPlayer>(world, ScriptPlayer::LoadFile(settings.script, isKeyName), WidgetScreenCenter);
     if (backend) world.AddService<Renderer>(world, *backend);
     world.GetOrAddService<UiSystem>();
     world.GetOrAddService<PhysicsWorld>();

@@ -7,7 +7,6 @@
 #include "platform/data/load_error.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/screen.hpp"
-#include "platform/ui/widget_locator.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -180,7 +179,7 @@ private:
 
 ScriptPlayer::ScriptPlayer(World& world, std::vector<ScriptEvent> events, WidgetLocator locator)
     : world(world), input(world.GetOrAddService<Input>()), events(std::move(events)),
-      fired(this->events.size(), false), locator(locator ? std::move(locator) : WidgetLocator(WidgetScreenCenter)) {
+      fired(this->events.size(), false), locator(std::move(locator)) {
     input.AddFeeder(*this);
 }
 
@@ -247,7 +246,7 @@ void ScriptPlayer::PlayPress(std::size_t index, const ScriptEvent& event, Input&
     std::string_view path = event.target;
     if (path.starts_with('#')) path.remove_prefix(1);
     GameObject* widget = world.Find(path);
-    std::optional<Vec2> centre = widget ? locator(world, *widget) : std::nullopt;
+    std::optional<Vec2> centre = widget && locator ? locator(world, *widget) : std::nullopt;
     if (!centre) {
         failure = EventPlace(index, event) + ": cannot press \"" + event.target + "\": " +
                   (widget ? "it is not on screen" : "no shown object has that path");

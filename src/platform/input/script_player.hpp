@@ -54,9 +54,10 @@ public:
     // Where a widget stands on screen (screen pixels, origin bottom-left), or nothing.
     using WidgetLocator = std::function<std::optional<Vec2>(World&, GameObject&)>;
 
-    // Joins the world's Input (creating it if there is none yet) as a feeder. Without a locator the
-    // interface's own (WidgetScreenCenter) finds pressed widgets.
-    ScriptPlayer(World& world, std::vector<ScriptEvent> events, WidgetLocator locator = {});
+    // Joins the world's Input (creating it if there is none yet) as a feeder. The interface, above this
+    // layer, gives the locator that finds pressed widgets (WidgetScreenCenter); without one no widget is
+    // on screen for a press.
+    ScriptPlayer(World& world, std::vector<ScriptEvent> events, WidgetLocator locator);
     ~ScriptPlayer() override;
 
     // Whether a key of that name exists, for checking scripts as they are read.

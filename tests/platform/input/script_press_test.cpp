@@ -5,6 +5,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_fixture.hpp"
+#include "platform/ui/widget_locator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ protected:
         play->AddComponent<Button>().onClick.push_back(Bind("Count", HandlerArg{5}));
     }
     void Play(const std::string& events, int frames) {
-        world.AddService<ScriptPlayer>(world, ScriptPlayer::Parse("{\"events\": [" + events + "]}", "press.json"));
+        world.AddService<ScriptPlayer>(world, ScriptPlayer::Parse("{\"events\": [" + events + "]}", "press.json"),
+                                      WidgetScreenCenter);
         for (int i = 0; i < frames; ++i) world.Frame(kDt);
     }
     GameObject* play = nullptr;

@@ -1,6 +1,6 @@
 // The monkey's random input reaches the interface and the world as a player's would, and the same
 // seed plays the same again.
-#include "platform/input/monkey.hpp"
+#include "platform/app/monkey.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_fixture.hpp"

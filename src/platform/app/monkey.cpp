@@ -1,4 +1,4 @@
-#include "platform/input/monkey.hpp"
+#include "platform/app/monkey.hpp"
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
