@@ -1,0 +1,163 @@
+#include "platform/services/online/http_client.hpp"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// Longest wait in one poll of the connection; the worker is woken earlier when the client stops.
+constexpr int kPollMs = 1000;
+
+void InitialiseCurlOnce() {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+}
+
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {
+    auto& body = *static_cast<std::string*>(target);
+    const std::size_t bytes = size * count;
+    // Returning less than was given aborts the transfer with CURLE_WRITE_ERROR.
+    if (body.size() + bytes > HttpClient::kMostResponseBytes) return 0;
+    body.append(data, bytes);
+    return bytes;
+}
+
+HttpResponse::Transport TransportOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OK: return HttpResponse::Transport::Answered;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return HttpResponse::Transport::Unreachable;
+        case CURLE_OPERATION_TIMEDOUT: return HttpResponse::Transport::TimedOut;
+        default: return HttpResponse::Transport::Failed;
+    }
+}
+
+using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using Headers = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+}  // namespace
+
+HttpClient::HttpClient(Settings settings) : settings(std::move(settings)) {
+    InitialiseCurlOnce();
+    multi = curl_multi_init();
+    worker = std::thread([this] { Work(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    curl_multi_wakeup(static_cast<CURLM*>(multi));
+    worker.join();
+    curl_multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+void HttpClient::Send(HttpRequest request, Done done) {
+    ++outstanding;
+    {
+        std::lock_guard lock(mutex);
+        queue.push_back({std::move(request), std::move(done)});
+    }
+    wake.notify_one();
+}
+
+void HttpClient::Deliver() {
+    std::vector<std::pair<Done, HttpResponse>> ready;
+    {
+        std::lock_guard lock(mutex);
+        ready.swap(finished);
+    }
+    for (auto& [done, response] : ready) {
+        --outstanding;
+        if (done) done(std::move(response));
+    }
+}
+
+void HttpClient::Work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            job = std::move(queue.front());
+            queue.pop_front();
+        }
+        HttpResponse response = Perform(job.request);
+        if (stopping) return;
+        std::lock_guard lock(mutex);
+        finished.emplace_back(std::move(job.done), std::move(response));
+    }
+}
+
+HttpResponse HttpClient::Perform(const HttpRequest& request) {
+    HttpResponse response;
+    Easy easy(curl_easy_init(), curl_easy_cleanup);
+    if (!easy) {
+        response.error = "cannot start a request";
+        return response;
+    }
+    CURL* e = easy.get();
+    const std::string url = settings.baseUrl + request.path;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
+    // The bearer token must never follow a redirect to another host, so redirects are not followed.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &response.body);
+    curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
+    list = curl_slist_append(list, "Accept: application/json");
+    std::string authorization;
+    if (!request.token.empty()) {
+        authorization = "Authorization: Bearer " + request.token;
+        list = curl_slist_append(list, authorization.c_str());
+    }
+    Headers headers(list, curl_slist_free_all);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    if (request.method == "POST") {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.c_str());
+    }
+
+    CURLM* m = static_cast<CURLM*>(multi);
+    curl_multi_add_handle(m, e);
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    while (!done && !stopping) {
+        int running = 0;
+        curl_multi_perform(m, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == e) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (!done) curl_multi_poll(m, nullptr, 0, kPollMs, nullptr);
+    }
+    curl_multi_remove_handle(m, e);
+    if (!done) {
+        response.error = "abandoned";
+        return response;
+    }
+    response.transport = TransportOf(result);
+    if (response.transport == HttpResponse::Transport::Answered) {
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
+    } else {
+        response.error = curl_easy_strerror(result);
+        response.body.clear();
+    }
+    return response;
+}
+
+}  // namespace platform
