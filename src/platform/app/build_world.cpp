@@ -14,6 +14,7 @@
 #include "platform/input/script_player.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/services_choice.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "platform/ui/widget_locator.hpp"
 
@@ -86,6 +87,11 @@ std::unique_ptr<World> BuildWorld(const WorldSettings& settings) {
     const nlohmann::json config = SceneLoader::ParseFile(*world->FindService<Assets>(), kConfigFile);
     RegisterBuildList(*world, *settings.types, config);
     ApplyNetworkSetting(*world, config, settings.offline);
+    if (settings.services || !settings.transferCode.empty()) {
+        auto& choice = world->AddService<ServicesChoice>(*world);
+        choice.url = settings.services;
+        choice.transferCode = settings.transferCode;
+    }
     AddFrameServices(*world, settings);
     return world;
 }

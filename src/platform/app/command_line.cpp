@@ -1,5 +1,7 @@
 #include "platform/app/command_line.hpp"
 
+#include "platform/services/online/service_url.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -96,6 +98,18 @@ const std::vector<Flag>& Flags() {
              o.windowHeight = ParseNumber<int>(f, v.substr(x + 1), expected);
              if (o.windowWidth < 16 || o.windowHeight < 16 || o.windowWidth > 8192 || o.windowHeight > 8192)
                  Refuse(f, v, "each side from 16 to 8192 pixels");
+         }},
+        {"--services", "URL", false, "play on the online game-services server at URL (empty: the device's own\nplatform); overrides \"url\" of \"services\" in config.json", [](AppOptions& o, auto& f, auto& v) {
+             if (std::string problem = ServiceUrl::Problem(v); !v.empty() && !problem.empty())
+                 Refuse(f, v, std::string(ServiceUrl::kExpected) + " (" + problem + ")");
+             o.services = ServiceUrl::Normalised(v);
+         }},
+        {"--transfer-code", "CODE", false, "sign in to the account of another device with the code it shows", [](AppOptions& o, auto& f, auto& v) {
+             const bool plausible = !v.empty() && v.size() <= 32 && std::all_of(v.begin(), v.end(), [](char c) {
+                 return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+             });
+             if (!plausible) Refuse(f, v, "a code such as ABCD-EFGH");
+             o.transferCode = v;
          }},
         {"--assets", "DIR", false, "the assets folder (default: the installed one beside the program, else the source tree's)", [](AppOptions& o, auto& f, auto& v) {
              if (!fs::is_directory(v)) Refuse(f, v, "an existing folder");

@@ -6,7 +6,11 @@
 #include "platform/data/load_context.hpp"
 #include "platform/data/scene_loader.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/core/log.hpp"
 #include "platform/services/local_game_services.hpp"
+#include "platform/services/online/account_file.hpp"
+#include "platform/services/online/http_game_services.hpp"
+#include "platform/services/services_choice.hpp"
 
 #include <memory>
 
@@ -23,7 +27,8 @@ public:
 
 constexpr const char* kConfigFile = "config.json";
 
-std::unique_ptr<GameServices> MakeLocalPlatform(World& world) {
+// The online platform when the command line or config.json names a server, else the device's own.
+std::unique_ptr<GameServices> MakePlatform(World& world) {
     ServicesSettings settings;
     std::shared_ptr<Sprite> panel, primary, secondary;
     if (auto* assets = world.FindService<Assets>()) {
@@ -39,17 +44,30 @@ std::unique_ptr<GameServices> MakeLocalPlatform(World& world) {
         secondary = sprite(settings.secondaryButtonSprite);
     }
     const auto* folder = world.FindService<DataFolder>();
-    auto platform = std::make_unique<LocalGameServices>(
-        world, std::move(settings), folder ? folder->File(ServicesDatabase::kFileName) : std::filesystem::path());
-    platform->SetLook({panel, primary, secondary});
-    return platform;
+    const auto* choice = world.FindService<ServicesChoice>();
+    const std::string url = choice && choice->url ? *choice->url : settings.url;
+    const std::string transferCode = choice ? choice->transferCode : "";
+    if (!transferCode.empty() && url.empty())
+        throw std::runtime_error("--transfer-code: needs an online platform (--services URL, or \"url\" in the "
+                                 "\"services\" entry of config.json)");
+    if (url.empty()) {
+        auto local = std::make_unique<LocalGameServices>(
+            world, std::move(settings), folder ? folder->File(ServicesDatabase::kFileName) : std::filesystem::path());
+        local->SetLook({panel, primary, secondary});
+        return local;
+    }
+    Log::Info("GameServices: the online platform at " + url);
+    HttpGameServices::Options options{url, transferCode, folder ? folder->File(AccountFile::kFileName) : std::filesystem::path()};
+    auto online = std::make_unique<HttpGameServices>(world, std::move(settings), std::move(options));
+    online->SetLook({panel, primary, secondary});
+    return online;
 }
 
 }  // namespace
 
 GameServices& GameServices::Of(World& world) {
     if (auto* slot = world.FindService<GameServicesSlot>()) return *slot->platform;
-    return Install(world, MakeLocalPlatform(world));
+    return Install(world, MakePlatform(world));
 }
 
 GameServices& GameServices::Install(World& world, std::unique_ptr<GameServices> platform) {

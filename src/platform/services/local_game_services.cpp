@@ -72,7 +72,7 @@ void LocalGameServices::Authenticate(Done completion) {
 void LocalGameServices::ShowSignInSheet() {
     overlay.ShowSheet("Sign in", "Play as " + settings.player + "?",
                       {"SignIn", "Sign in", [this] { FinishSignIn(true); }},
-                      {"Cancel", "Cancel", [this] { FinishSignIn(false); }});
+                      ServicesOverlay::Button{"Cancel", "Cancel", [this] { FinishSignIn(false); }});
 }
 
 void LocalGameServices::FinishSignIn(bool success) {

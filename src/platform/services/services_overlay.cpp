@@ -91,15 +91,21 @@ void ServicesOverlay::BackPresses(GameObject& panel, OverlayButton& button) {
     platform::BackPresses(*panel.GetComponent<platform::Panel>(), button);
 }
 
-void ServicesOverlay::ShowSheet(const std::string& title, const std::string& message, Button primary, Button secondary) {
+void ServicesOverlay::ShowSheet(const std::string& title, const std::string& message, Button primary,
+                                std::optional<Button> secondary) {
     GameObject& panel = Panel(NewRoot(), 640);
     Label(Box(world, panel, "Title", 0, 210, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
     Label(Box(world, panel, "Message", 0, 50, {kPanelWidth - 100, 180}), message, 52, kTextDark, TextAnchor::MiddleCenter);
+    if (!secondary) {
+        BackPresses(panel, AddButton(panel, std::move(primary), true, 0, -190, 420));
+        return;
+    }
     AddButton(panel, std::move(primary), true, -215, -190, 400);
-    BackPresses(panel, AddButton(panel, std::move(secondary), false, 215, -190, 400));
+    BackPresses(panel, AddButton(panel, std::move(*secondary), false, 215, -190, 400));
 }
 
-void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>& rows, Button close) {
+void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>& rows, Button close,
+                               std::optional<Button> extra) {
     const std::size_t shown = std::min(rows.size(), kMostRows);
     const float height = 420 + kRowHeight * static_cast<float>(std::max<std::size_t>(shown, 1));
     GameObject& panel = Panel(NewRoot(), height);
@@ -118,7 +124,8 @@ void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>&
         Label(CreateWidget(world, row, "Right", {0.68f, 0}, {1, 1}, {-20, 0}, {-20, 0}), rows[i].right, 46, kTextDark,
               TextAnchor::MiddleRight);
     }
-    BackPresses(panel, AddButton(panel, std::move(close), true, 0, -top + 120, 420));
+    if (extra) AddButton(panel, std::move(*extra), false, -215, -top + 120, 400);
+    BackPresses(panel, AddButton(panel, std::move(close), true, extra ? 215 : 0, -top + 120, extra ? 400 : 420));
 }
 
 void ServicesOverlay::Close() {

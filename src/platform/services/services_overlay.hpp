@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,12 @@ public:
     ServicesOverlay(World& world, Look look) : world(world), look(std::move(look)) {}
 
     void SetLook(Look newLook) { look = std::move(newLook); }
-    void ShowSheet(const std::string& title, const std::string& message, Button primary, Button secondary);
-    void ShowList(const std::string& title, const std::vector<Row>& rows, Button close);
+    // Without a secondary button the primary one stands alone, and "Back" presses it.
+    void ShowSheet(const std::string& title, const std::string& message, Button primary,
+                   std::optional<Button> secondary = std::nullopt);
+    // An extra button stands beside the close button.
+    void ShowList(const std::string& title, const std::vector<Row>& rows, Button close,
+                  std::optional<Button> extra = std::nullopt);
     void Close();
     bool IsShown() const { return static_cast<bool>(root); }
 

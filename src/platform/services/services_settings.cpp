@@ -1,6 +1,7 @@
 #include "platform/services/services_settings.hpp"
 
 #include "platform/data/struct_fields.hpp"
+#include "platform/services/online/service_url.hpp"
 
 namespace platform {
 
@@ -20,6 +21,14 @@ void SettleEntries(std::vector<ServicesSettings::Entry>& entries, const char* ke
     }
 }
 
+FieldCheck<std::string> ServerAddress() {
+    return {ServiceUrl::kExpected, [](const std::string& url) { return url.empty() || ServiceUrl::Problem(url).empty(); }};
+}
+
+FieldCheck<int> RequestLimit() {
+    return {"whole milliseconds from 1 to 600000", [](int ms) { return ms >= 1 && ms <= 600000; }};
+}
+
 }  // namespace
 
 void ServicesSettings::Entry::Describe(StructFields<Entry>& s) {
@@ -32,6 +41,9 @@ void ServicesSettings::Entry::Describe(StructFields<Entry>& s) {
 void ServicesSettings::Describe(StructFields<ServicesSettings>& s) {
     s.Name("ServicesSettings")
         .Field("latencyMs", &ServicesSettings::latencyMs, Milliseconds(60000))
+        .Field("url", &ServicesSettings::url, ServerAddress())
+        .Field("connectTimeoutMs", &ServicesSettings::connectTimeoutMs, RequestLimit())
+        .Field("timeoutMs", &ServicesSettings::timeoutMs, RequestLimit())
         .Field("player", &ServicesSettings::player, NonEmptyText("name"))
         .Field("leaderboards", &ServicesSettings::leaderboards)
         .Field("achievements", &ServicesSettings::achievements)
@@ -46,6 +58,7 @@ ServicesSettings ServicesSettings::FromJson(const nlohmann::json& services, Load
     FieldCodec<ServicesSettings>::Read(services, settings, ctx);
     SettleEntries(settings.leaderboards, "leaderboards", ctx);
     SettleEntries(settings.achievements, "achievements", ctx);
+    settings.url = ServiceUrl::Normalised(settings.url);
     return settings;
 }
 

@@ -11,7 +11,7 @@ class LoadContext;
 template <class S>
 class StructFields;
 
-// What the local game-services platform offers and how it looks, from the "services" object of
+// What the game-services platform offers, where an online one is, and how its screens look, from the "services" object of
 // config.json. Every field is optional.
 struct ServicesSettings {
     // A leaderboard or an achievement: its identifier, and the name and description its screen shows
@@ -28,6 +28,11 @@ struct ServicesSettings {
 
     // Milliseconds from a request to its completion, counted in unscaled game time.
     double latencyMs = 150;
+    // The online server's address; empty: the device's own platform.
+    std::string url;
+    // Limits of one request to the online server: to connect, and from start to end.
+    int connectTimeoutMs = 3000;
+    int timeoutMs = 10000;
     // The name of the device's local account.
     std::string player = "Player";
     std::vector<Entry> leaderboards;

@@ -41,6 +41,12 @@ TEST_F(ServicesSettingsTest, ReadsWhatIsGivenAndKeepsTheDefaultsForTheRest) {
     EXPECT_EQ(s.FindAchievement("first")->description, "Finish a run");
     EXPECT_EQ(s.FindAchievement("third"), nullptr);
     EXPECT_TRUE(s.panelSprite.empty());
+    EXPECT_TRUE(s.url.empty()) << "the device's own platform unless a server is named";
+
+    const ServicesSettings online = Read(R"({"url": "http://127.0.0.1:8080/", "connectTimeoutMs": 500, "timeoutMs": 2000})");
+    EXPECT_EQ(online.url, "http://127.0.0.1:8080") << "request paths follow the address";
+    EXPECT_EQ(online.connectTimeoutMs, 500);
+    EXPECT_EQ(online.timeoutMs, 2000);
 }
 
 TEST_F(ServicesSettingsTest, RefusesWhatThePlatformCannotUseAtItsPath) {
@@ -52,6 +58,12 @@ TEST_F(ServicesSettingsTest, RefusesWhatThePlatformCannotUseAtItsPath) {
     const Bad cases[] = {
         {R"({"latencyMs": 70000})", "/services/latencyMs", "expected milliseconds from 0 to 60000, got 70000"},
         {R"({"latencyMs": -1})", "/services/latencyMs", "expected milliseconds from 0 to 60000, got -1"},
+        {R"({"url": "127.0.0.1:8080"})", "/services/url",
+         "expected an http:// or https:// address such as http://127.0.0.1:8080, or empty for the device's own "
+         "platform, got \"127.0.0.1:8080\""},
+        {R"({"url": 8080})", "/services/url", "expected a string, got 8080"},
+        {R"({"timeoutMs": 0})", "/services/timeoutMs", "expected whole milliseconds from 1 to 600000, got 0"},
+        {R"({"connectTimeoutMs": 1.5})", "/services/connectTimeoutMs", "expected a whole number, got 1.5"},
         {R"({"player": ""})", "/services/player", "expected a non-empty name, got \"\""},
         {R"({"leaderboards": {"id": "best"}})", "/services/leaderboards", "expected a list, got {\"id\":\"best\"}"},
         {R"({"leaderboards": [{"name": "Best"}]})", "/services/leaderboards/0", "missing key \"id\" of ServicesEntry"},
@@ -59,10 +71,10 @@ TEST_F(ServicesSettingsTest, RefusesWhatThePlatformCannotUseAtItsPath) {
         {R"({"achievements": [{"id": "a"}, {"id": "b"}, {"id": "a"}]})", "/services/achievements/2/id",
          "expected an identifier not used before"},
         {R"({"latency": 5})", "/services/latency",
-         "unknown key \"latency\" of ServicesSettings; expected one of latencyMs, player, leaderboards, achievements, "
+         "unknown key \"latency\" of ServicesSettings; expected one of latencyMs, url, connectTimeoutMs, timeoutMs, player, leaderboards, achievements, "
          "panelSprite, primaryButtonSprite, secondaryButtonSprite"},
-        {R"([])", "/services", "expected an object of ServicesSettings keys (latencyMs, player, leaderboards, "
-                               "achievements, panelSprite, primaryButtonSprite, secondaryButtonSprite), got []"},
+        {R"([])", "/services", "expected an object of ServicesSettings keys (latencyMs, url, connectTimeoutMs, "
+                               "timeoutMs, player, leaderboards, achievements, panelSprite, primaryButtonSprite, secondaryButtonSprite), got []"},
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.text);

@@ -1,0 +1,542 @@
+// The online platform against a small HTTP server run inside the test: completions on the main thread in
+// a frame, failures mapped from the transport and the status, the account's token file, and frames that
+// keep coming while the server hangs. Waits are counted in frames; the short sleeps between frames only
+// give the worker thread and the server time to run.
+#include "platform/services/online/http_game_services.hpp"
+
+#include "platform/core/connectivity.hpp"
+#include "platform/core/frame_hook.hpp"
+#include "platform/core/log.hpp"
+#include "platform/services/online/account_file.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/ui/text.hpp"
+#include "support/game_world.hpp"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::AccountFile;
+using platform::ConflictResolutionStrategy;
+using platform::DataSource;
+using platform::GameServices;
+using platform::HttpGameServices;
+using platform::SavedGameHandle;
+using platform::SavedGameStatus;
+using platform::ServicesSettings;
+using testsupport::GameWorld;
+using Json = nlohmann::json;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kSheet = "GameServicesOverlay/Panel";
+constexpr int kMostFrames = 4000;
+
+void Reply(httplib::Response& res, int status, const Json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+// The server's side of the API, as far as these tests need it, in memory. `forcedStatus` answers every
+// /v1 request with that status instead; `hang` holds every /v1 request until released.
+class FakeServer {
+public:
+    FakeServer() : FakeServer(0) {}
+    explicit FakeServer(int wantedPort) {
+        Routes();
+        port = wantedPort == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", wantedPort) ? wantedPort : -1);
+        if (port > 0) thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~FakeServer() {
+        Release();
+        // stop() does nothing before the accepting loop runs; a server stopped at once would never end.
+        for (int i = 0; i < 5000 && thread.joinable() && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.stop();
+        if (thread.joinable()) thread.join();
+    }
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    void Release() {
+        std::lock_guard lock(mutex);
+        hang = false;
+        released.notify_all();
+    }
+
+    int port = -1;
+    std::atomic<int> forcedStatus{0};
+    std::atomic<bool> hang{false};
+    std::atomic<int> hangsFinished{0};
+    std::mutex mutex;
+    std::condition_variable released;
+    std::vector<std::string> authorizations;  // the Authorization header of every /v1 request
+    std::map<std::string, std::string> tokens;  // token -> player id
+    std::map<std::string, std::vector<std::string>> saves;  // name -> data of each version, base64
+    std::map<std::string, std::string> codes;  // transfer code -> player id
+
+private:
+    std::string PlayerOf(const httplib::Request& req) {
+        std::lock_guard lock(mutex);
+        const std::string header = req.get_header_value("Authorization");
+        authorizations.push_back(header);
+        const auto it = header.starts_with("Bearer ") ? tokens.find(header.substr(7)) : tokens.end();
+        return it == tokens.end() ? "" : it->second;
+    }
+    // True when the request was answered here: forced, held, or without a known token.
+    bool Intercepted(const httplib::Request& req, httplib::Response& res, bool needsToken) {
+        const std::string player = PlayerOf(req);
+        if (hang) {
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, std::chrono::seconds(30), [this] { return !hang; });
+            ++hangsFinished;
+        }
+        if (forcedStatus != 0) {
+            if (forcedStatus < 300) res.set_content("not json", "text/plain"), res.status = forcedStatus;
+            else Reply(res, forcedStatus, {{"error", "forced by the test"}});
+            return true;
+        }
+        if (needsToken && player.empty()) {
+            Reply(res, 401, {{"error", "missing or bad token"}});
+            return true;
+        }
+        return false;
+    }
+
+    void Routes() {
+        server.Get("/health", [](const httplib::Request&, httplib::Response& res) { Reply(res, 200, {{"ok", true}}); });
+        server.Post("/v1/accounts", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, false)) return;
+            std::lock_guard lock(mutex);
+            const std::string id = "player-" + std::to_string(tokens.size() + 1);
+            const std::string token = std::string(64, static_cast<char>('a' + tokens.size()));
+            tokens[token] = id;
+            Reply(res, 201, {{"playerId", id}, {"token", token}, {"displayName", Json::parse(req.body)["displayName"]}});
+        });
+        server.Post("/v1/transfer-codes", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, true)) return;
+            const std::string player = PlayerOf(req);
+            std::lock_guard lock(mutex);
+            const std::string code = "K7QX-" + std::to_string(1000 + codes.size());
+            codes[code] = player;
+            Reply(res, 201, {{"code", code}, {"expiresInSeconds", 600}});
+        });
+        server.Post("/v1/transfer-codes/redeem", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, false)) return;
+            std::lock_guard lock(mutex);
+            const auto it = codes.find(Json::parse(req.body)["code"].get<std::string>());
+            if (it == codes.end()) return Reply(res, 404, {{"error", "unknown, spent or expired code"}});
+            const std::string token = std::string(64, static_cast<char>('a' + tokens.size()));
+            tokens[token] = it->second;
+            Reply(res, 200, {{"playerId", it->second}, {"token", token}, {"displayName", "Tester"}});
+            codes.erase(it);
+        });
+        server.Get("/v1/me", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, true)) return;
+            Reply(res, 200, {{"playerId", PlayerOf(req)}, {"displayName", "Tester"}});
+        });
+        server.Post(R"(/v1/leaderboards/([^/]+)/scores)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, true)) return;
+            Reply(res, 200, {{"best", Json::parse(req.body)["score"]}, {"rank", 1}});
+        });
+        server.Post(R"(/v1/saves/([^/]+)/open)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, true)) return;
+            std::lock_guard lock(mutex);
+            auto& versions = saves[req.matches[1]];
+            if (versions.empty()) versions.push_back("");
+            Reply(res, 200, {{"name", req.matches[1]}, {"version", versions.size() - 1}, {"description", ""}});
+        });
+        server.Get(R"(/v1/saves/([^/]+)/versions/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, true)) return;
+            std::lock_guard lock(mutex);
+            const auto& versions = saves[req.matches[1]];
+            const std::size_t version = std::stoul(req.matches[2]);
+            if (version >= versions.size()) return Reply(res, 404, {{"error", "no such version"}});
+            Reply(res, 200, {{"data", versions[version]}, {"description", ""}, {"version", version}});
+        });
+        server.Post(R"(/v1/saves/([^/]+)/commit)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, true)) return;
+            std::lock_guard lock(mutex);
+            const Json body = Json::parse(req.body);
+            auto& versions = saves[req.matches[1]];
+            versions.push_back(body["data"]);
+            Reply(res, 200, {{"name", req.matches[1]}, {"version", versions.size() - 1}, {"description", body["description"]}, {"conflict", false}});
+        });
+    }
+
+    httplib::Server server;
+    std::thread thread;
+};
+
+// Whether the frame is between the start of its Input phase and its end; added before the platform, so
+// that its Input runs first.
+class FrameWatch : public platform::FrameHook {
+public:
+    void Input(platform::World&) override { inFrame = true; }
+    void EndOfFrame(platform::World&) override { inFrame = false; }
+    bool inFrame = false;
+};
+
+ServicesSettings TestSettings(long timeoutMs = 5000) {
+    ServicesSettings s;
+    s.player = "Tester";
+    s.leaderboards = {{"board", "Best scores", ""}};
+    s.connectTimeoutMs = 2000;
+    s.timeoutMs = timeoutMs;
+    return s;
+}
+
+// One start of the application on a data folder, with the online platform at `url`.
+class Device {
+public:
+    Device(const fs::path& data, const std::string& url, ServicesSettings settings = TestSettings(), std::string code = "")
+        : game(data) {
+        game.LoadEmptyScene();
+        game.world().AddHook(watch);
+        services = static_cast<HttpGameServices*>(&GameServices::Install(
+            game.world(), std::make_unique<HttpGameServices>(game.world(), std::move(settings),
+                                                             HttpGameServices::Options{url, code, data / AccountFile::kFileName})));
+        services->Configure(true);
+        services->Activate();
+    }
+    ~Device() { game.world().RemoveHook(watch); }
+
+    // Frames until `done` holds or the platform owes nothing more; the number of frames it took.
+    template <class Done>
+    int StepUntil(Done done) {
+        int frames = 0;
+        while (!done() && frames < kMostFrames) {
+            game.Step();
+            ++frames;
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return frames;
+    }
+    void Settle() { StepUntil([this] { return services->PendingCompletions() == 0; }); }
+
+    std::optional<bool> SignIn(bool pressSheet) {
+        std::optional<bool> result;
+        services->Authenticate([&](bool ok) { result = ok; });
+        if (pressSheet) {
+            game.Step();
+            EXPECT_NE(game.world().Find(std::string(kSheet) + "/SignIn"), nullptr);
+            game.Press(std::string(kSheet) + "/SignIn");
+        }
+        StepUntil([&] { return result.has_value(); });
+        return result;
+    }
+
+    // The completion's arguments, checked to have come on this thread, inside a frame, after the call.
+    struct Completion {
+        bool arrived = false;
+        bool onMainThread = false;
+        bool inFrame = false;
+        bool duringCall = false;
+        SavedGameStatus status = SavedGameStatus::InternalError;
+        SavedGameHandle handle;
+        Bytes bytes;
+        bool success = false;
+    };
+    template <class Call>
+    Completion Await(Call call) {
+        auto c = std::make_shared<Completion>();
+        bool calling = true;
+        const auto mainThread = std::this_thread::get_id();
+        auto note = [c, mainThread, &calling, this] {
+            c->arrived = true;
+            c->onMainThread = std::this_thread::get_id() == mainThread;
+            c->inFrame = watch.inFrame;
+            c->duringCall = calling;
+        };
+        call(note, *c);
+        calling = false;
+        StepUntil([&] { return c->arrived; });
+        return *c;
+    }
+    Completion Open(const std::string& name) {
+        return Await([&](auto note, Completion& c) {
+            services->OpenSavedGame(name, DataSource::ReadNetworkOnly, ConflictResolutionStrategy::UseLongestPlaytime,
+                                    [note, &c](SavedGameStatus s, SavedGameHandle h) { note(), c.status = s, c.handle = h; });
+        });
+    }
+    Completion Score(std::int64_t score, const std::string& board = "board") {
+        return Await([&](auto note, Completion& c) {
+            services->ReportScore(board, score, [note, &c](bool ok) { note(), c.success = ok; });
+        });
+    }
+
+    GameWorld game;
+    FrameWatch watch;
+    HttpGameServices* services = nullptr;
+};
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ExpectDeliveredInAFrame(const Device::Completion& c) {
+    EXPECT_TRUE(c.arrived);
+    EXPECT_TRUE(c.onMainThread);
+    EXPECT_TRUE(c.inFrame);
+    EXPECT_FALSE(c.duringCall);
+}
+
+// A port that nothing listens on: a server's, after it stopped.
+int ClosedPort() {
+    FakeServer briefly;
+    return briefly.port;
+}
+
+TEST(HttpGameServices, ASignedInDeviceSavesReadsAndReportsWithEveryCompletionInAFrame) {
+    FakeServer server;
+    ASSERT_GT(server.port, 0);
+    testsupport::TempFolder data;
+    platform::LogCapture log;
+    Device device(data.Path(), server.Url());
+    ASSERT_EQ(device.SignIn(true), true);
+    EXPECT_TRUE(device.services->IsAuthenticated());
+
+    Device::Completion opened = device.Open("record");
+    ExpectDeliveredInAFrame(opened);
+    ASSERT_EQ(opened.status, SavedGameStatus::Success);
+    EXPECT_EQ(opened.handle.version, 0);
+
+    const Bytes record = {0, 1, 2, 250, 255, 7, 0};
+    Device::Completion committed = device.Await([&](auto note, Device::Completion& c) {
+        device.services->CommitUpdate(opened.handle, "Last save: now", record,
+                                      [note, &c](SavedGameStatus s, SavedGameHandle h) { note(), c.status = s, c.handle = h; });
+    });
+    ExpectDeliveredInAFrame(committed);
+    ASSERT_EQ(committed.status, SavedGameStatus::Success);
+    EXPECT_EQ(committed.handle.version, 1);
+    EXPECT_EQ(committed.handle.description, "Last save: now");
+
+    Device::Completion read = device.Await([&](auto note, Device::Completion& c) {
+        device.services->ReadSavedData(committed.handle, [note, &c](SavedGameStatus s, Bytes b) { note(), c.status = s, c.bytes = b; });
+    });
+    ExpectDeliveredInAFrame(read);
+    EXPECT_EQ(read.status, SavedGameStatus::Success);
+    EXPECT_EQ(read.bytes, record);
+
+    Device::Completion scored = device.Score(42);
+    ExpectDeliveredInAFrame(scored);
+    EXPECT_TRUE(scored.success);
+
+    // Requests refused before they are sent complete in a frame too, never inside the call.
+    for (const std::string& id : {std::string(".."), std::string("a/b"), std::string(65, 'x')}) {
+        SCOPED_TRACE(id);
+        Device::Completion refused = device.Score(1, id);
+        ExpectDeliveredInAFrame(refused);
+        EXPECT_FALSE(refused.success);
+        Device::Completion badName = device.Open(id);
+        ExpectDeliveredInAFrame(badName);
+        EXPECT_EQ(badName.status, SavedGameStatus::BadInputError);
+    }
+
+    // The token went to the server in the header and nowhere into the log.
+    const std::string token = server.tokens.begin()->first;
+    EXPECT_EQ(server.authorizations.back(), "Bearer " + token);
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST(HttpGameServices, TheTokenFileIsTheUsersAloneAndSignsTheNextStartInWithoutAsking) {
+    FakeServer server;
+    testsupport::TempFolder data;
+    const fs::path file = data.File(AccountFile::kFileName);
+    {
+        Device first(data.Path(), server.Url());
+        ASSERT_EQ(first.SignIn(true), true);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const std::string token = server.tokens.begin()->first;
+    EXPECT_NE(Contents(file).find(token), std::string::npos);
+
+    // A file opened to others by hand is closed again when it is read.
+    ::chmod(file.c_str(), 0644);
+    {
+        Device second(data.Path(), server.Url());
+        ASSERT_EQ(second.SignIn(false), true);  // no sheet: the stored account answers /v1/me
+        EXPECT_EQ(server.authorizations.back(), "Bearer " + token);
+        EXPECT_EQ(server.tokens.size(), 1u);
+    }
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Another server never sees this server's token: it asks the player and makes an account of its own.
+    FakeServer other;
+    Device elsewhere(data.Path(), other.Url());
+    ASSERT_EQ(elsewhere.SignIn(true), true);
+    for (const std::string& header : other.authorizations) EXPECT_NE(header, "Bearer " + token);
+}
+
+// Each failure on the way maps to the status the interface names; nothing is stored on the device.
+TEST(HttpGameServices, ServerStatusesMapToTheInterfacesFailures) {
+    FakeServer server;
+    testsupport::TempFolder data;
+    Device device(data.Path(), server.Url());
+    ASSERT_EQ(device.SignIn(true), true);
+    struct Case {
+        int status;
+        SavedGameStatus expected;
+    };
+    const Case cases[] = {
+        {401, SavedGameStatus::AuthenticationError}, {400, SavedGameStatus::BadInputError},
+        {404, SavedGameStatus::BadInputError},       {413, SavedGameStatus::BadInputError},
+        {422, SavedGameStatus::BadInputError},       {429, SavedGameStatus::BadInputError},
+        {500, SavedGameStatus::InternalError},       {503, SavedGameStatus::InternalError},
+        {200, SavedGameStatus::InternalError},  // a success whose body is not the API's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        server.forcedStatus = c.status;
+        Device::Completion opened = device.Open("record");
+        ExpectDeliveredInAFrame(opened);
+        EXPECT_EQ(opened.status, c.expected);
+        EXPECT_FALSE(opened.handle.IsOpen());
+        server.forcedStatus = 0;
+        // A 401 means the server no longer takes the account: the device is signed out.
+        EXPECT_EQ(device.services->IsAuthenticated(), c.status != 401);
+        if (!device.services->IsAuthenticated()) {
+            ASSERT_EQ(device.SignIn(false), true);
+        }
+        server.forcedStatus = c.status;
+        if (c.status >= 300) {
+            EXPECT_FALSE(device.Score(5).success);  // a 200 stored the score, whatever its body
+        }
+        server.forcedStatus = 0;
+        if (!device.services->IsAuthenticated()) {
+            ASSERT_EQ(device.SignIn(false), true);
+        }
+        EXPECT_TRUE(device.services->IsReachable());
+    }
+}
+
+TEST(HttpGameServices, ATimeoutFailsTheRequestWhileFramesGoOn) {
+    FakeServer server;
+    testsupport::TempFolder data;
+    Device device(data.Path(), server.Url(), TestSettings(300));
+    ASSERT_EQ(device.SignIn(true), true);
+    server.hang = true;
+    std::optional<SavedGameStatus> status;
+    device.services->OpenSavedGame("record", DataSource::ReadNetworkOnly, ConflictResolutionStrategy::UseOriginal,
+                                   [&](SavedGameStatus s, SavedGameHandle) { status = s; });
+    std::optional<bool> scored;
+    device.services->ReportScore("board", 9, [&](bool ok) { scored = ok; });
+    // Every frame returns while the server holds the request: the frame count climbs until the timeout.
+    const int frames = device.StepUntil([&] { return status && scored; });
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, SavedGameStatus::TimeoutError);
+    EXPECT_EQ(scored, false);
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(server.hangsFinished, 0);  // the server was still holding the first request
+    EXPECT_TRUE(device.services->IsReachable());  // a slow server is still there
+    server.Release();
+}
+
+TEST(HttpGameServices, ARefusedConnectionMakesThePlatformUnreachableUntilItAnswersAgain) {
+    const int port = ClosedPort();
+    ASSERT_GT(port, 0);
+    testsupport::TempFolder data;
+    Device device(data.Path(), "http://127.0.0.1:" + std::to_string(port));
+    device.Settle();  // the health probe of Activate
+    EXPECT_FALSE(device.services->IsReachable());
+    EXPECT_THROW(device.services->Authenticate([](bool) { ADD_FAILURE() << "no completion after a refusal"; }),
+                 platform::SignInUnavailable);
+    EXPECT_FALSE(device.Score(3).success);
+
+    // The probe comes back every few seconds of game time; once a server listens there, sign-in works.
+    FakeServer back(port);
+    ASSERT_EQ(back.port, port);
+    const int frames = device.StepUntil([&] { return device.services->IsReachable(); });
+    EXPECT_TRUE(device.services->IsReachable());
+    EXPECT_GE(frames, static_cast<int>(HttpGameServices::kProbeInterval * 60) - 2);
+    EXPECT_EQ(device.SignIn(true), true);
+}
+
+TEST(HttpGameServices, OfflineNothingIsSentAndSignInCannotBeAsked) {
+    FakeServer server;
+    testsupport::TempFolder data;
+    GameWorld game(data.Path());
+    game.LoadEmptyScene();
+    game.world().GetOrAddService<platform::Connectivity>().offline = true;
+    HttpGameServices services(game.world(), TestSettings(), {server.Url(), "", data.File(AccountFile::kFileName)});
+    services.Activate();
+    EXPECT_FALSE(services.IsReachable());
+    EXPECT_THROW(services.Authenticate([](bool) {}), platform::SignInUnavailable);
+    game.Step(3);
+    std::lock_guard lock(server.mutex);
+    EXPECT_TRUE(server.authorizations.empty());
+}
+
+// The platform goes while the server holds a request: it does not wait for the answer, and the
+// completion never runs.
+TEST(HttpGameServices, GoingAwayDoesNotWaitForAHangingRequest) {
+    FakeServer server;
+    testsupport::TempFolder data;
+    bool completed = false;
+    {
+        Device device(data.Path(), server.Url(), TestSettings(60000));
+        ASSERT_EQ(device.SignIn(true), true);
+        const std::size_t before = server.authorizations.size();
+        server.hang = true;
+        device.services->ReportScore("board", 1, [&](bool) { completed = true; });
+        // Until the server holds the request.
+        device.StepUntil([&] { std::lock_guard lock(server.mutex); return server.authorizations.size() > before; });
+    }
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(server.hangsFinished, 0);
+    server.Release();
+}
+
+// Device A shows a code on its sheet; device B, started with it, signs in to A's account, and the code
+// is spent: a third device with it is refused once and then signs in as a first device does.
+TEST(HttpGameServices, ATransferCodeSignsASecondDeviceInToTheSameAccountOnce) {
+    FakeServer server;
+    testsupport::TempFolder dataA, dataB, dataC;
+    Device a(dataA.Path(), server.Url());
+    ASSERT_EQ(a.SignIn(true), true);
+    a.services->ShowTransferCode();
+    std::string message;
+    a.StepUntil([&] {
+        auto* text = a.game.world().Find(std::string(kSheet) + "/Message");
+        message = text ? text->GetComponent<platform::Text>()->text : "";
+        return message.find("sign in with the code") != std::string::npos;
+    });
+    const auto at = message.find("code ");
+    ASSERT_NE(at, std::string::npos) << message;
+    const std::string code = message.substr(at + 5, 9);
+
+    Device b(dataB.Path(), server.Url(), TestSettings(), code);
+    ASSERT_EQ(b.SignIn(false), true);  // no sheet: the code is the player's answer
+    EXPECT_EQ(b.services->PlayerId(), a.services->PlayerId());
+    EXPECT_NE(Contents(dataB.File(AccountFile::kFileName)), Contents(dataA.File(AccountFile::kFileName)));  // its own token
+
+    platform::LogCapture log;
+    Device c(dataC.Path(), server.Url(), TestSettings(), code);
+    EXPECT_EQ(c.SignIn(false), false);
+    EXPECT_TRUE(log.Contains("the transfer code was not accepted"));
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(code), std::string::npos) << line;
+    EXPECT_EQ(c.SignIn(true), true);
+    EXPECT_NE(c.services->PlayerId(), a.services->PlayerId());
+}
+
+}  // namespace
