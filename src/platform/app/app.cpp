@@ -151,7 +151,6 @@ void Runner::BuildWorld() {
     settings.script = options.script;
     settings.offline = options.offline;
     settings.services = options.services;
-    settings.transferCode = options.transferCode;
     // A headless run mixes its sound on demand, frame by frame, so that it needs no sound card and a
     // clip ends in the same frame on every run.
     settings.audio = options.headless ? AudioOutput::Loopback : AudioOutput::System;

@@ -39,7 +39,6 @@ struct AppOptions {
     std::optional<std::uint64_t> runs;    // with autoplay: how many runs before it quits
     std::optional<std::uint64_t> monkey;  // the seed of random input (Monkey)
     std::optional<std::string> services;  // the online server; empty: the device's own platform
-    std::string transferCode;
 };
 
 // What --autoplay asks of the game's own player.

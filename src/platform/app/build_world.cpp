@@ -87,11 +87,7 @@ std::unique_ptr<World> BuildWorld(const WorldSettings& settings) {
     const nlohmann::json config = SceneLoader::ParseFile(*world->FindService<Assets>(), kConfigFile);
     RegisterBuildList(*world, *settings.types, config);
     ApplyNetworkSetting(*world, config, settings.offline);
-    if (settings.services || !settings.transferCode.empty()) {
-        auto& choice = world->AddService<ServicesChoice>(*world);
-        choice.url = settings.services;
-        choice.transferCode = settings.transferCode;
-    }
+    if (settings.services) world->AddService<ServicesChoice>(*world).url = settings.services;
     AddFrameServices(*world, settings);
     return world;
 }

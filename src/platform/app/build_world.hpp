@@ -37,7 +37,6 @@ struct WorldSettings {
                                        // against the host's keys when there is a host
     bool offline = false;              // cut off from every network, whatever config.json says
     std::optional<std::string> services;  // the online server instead of config.json's; empty: local
-    std::string transferCode;          // signs this device in to another device's account
 };
 
 // The world with its assets, data folder, scene build list and network setting (from the assets'

@@ -104,13 +104,6 @@ const std::vector<Flag>& Flags() {
                  Refuse(f, v, std::string(ServiceUrl::kExpected) + " (" + problem + ")");
              o.services = ServiceUrl::Normalised(v);
          }},
-        {"--transfer-code", "CODE", false, "sign in to the account of another device with the code it shows", [](AppOptions& o, auto& f, auto& v) {
-             const bool plausible = !v.empty() && v.size() <= 32 && std::all_of(v.begin(), v.end(), [](char c) {
-                 return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
-             });
-             if (!plausible) Refuse(f, v, "a code such as ABCD-EFGH");
-             o.transferCode = v;
-         }},
         {"--assets", "DIR", false, "the assets folder (default: the installed one beside the program, else the source tree's)", [](AppOptions& o, auto& f, auto& v) {
              if (!fs::is_directory(v)) Refuse(f, v, "an existing folder");
              o.assetsDir = v;

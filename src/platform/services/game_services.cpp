@@ -46,10 +46,6 @@ std::unique_ptr<GameServices> MakePlatform(World& world) {
     const auto* folder = world.FindService<DataFolder>();
     const auto* choice = world.FindService<ServicesChoice>();
     const std::string url = choice && choice->url ? *choice->url : settings.url;
-    const std::string transferCode = choice ? choice->transferCode : "";
-    if (!transferCode.empty() && url.empty())
-        throw std::runtime_error("--transfer-code: needs an online platform (--services URL, or \"url\" in the "
-                                 "\"services\" entry of config.json)");
     if (url.empty()) {
         auto local = std::make_unique<LocalGameServices>(
             world, std::move(settings), folder ? folder->File(ServicesDatabase::kFileName) : std::filesystem::path());
@@ -57,7 +53,7 @@ std::unique_ptr<GameServices> MakePlatform(World& world) {
         return local;
     }
     Log::Info("GameServices: the online platform at " + url);
-    HttpGameServices::Options options{url, transferCode, folder ? folder->File(AccountFile::kFileName) : std::filesystem::path()};
+    HttpGameServices::Options options{url, folder ? folder->File(AccountFile::kFileName) : std::filesystem::path()};
     auto online = std::make_unique<HttpGameServices>(world, std::move(settings), std::move(options));
     online->SetLook({panel, primary, secondary});
     return online;

@@ -75,8 +75,9 @@ GameObject& ServicesOverlay::Panel(GameObject& parent, float height) {
     return panel;
 }
 
-OverlayButton& ServicesOverlay::AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width) {
-    GameObject& object = Box(world, panel, button.name, x, y, {width, 150});
+OverlayButton& ServicesOverlay::AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width,
+                                          float height) {
+    GameObject& object = Box(world, panel, button.name, x, y, {width, height});
     auto& image = object.AddComponent<Image>();
     image.sprite = primary ? look.primaryButton : look.secondaryButton;
     image.color = image.sprite ? Color{} : (primary ? kPrimary : kSecondary);
@@ -92,16 +93,53 @@ void ServicesOverlay::BackPresses(GameObject& panel, OverlayButton& button) {
 }
 
 void ServicesOverlay::ShowSheet(const std::string& title, const std::string& message, Button primary,
-                                std::optional<Button> secondary) {
-    GameObject& panel = Panel(NewRoot(), 640);
-    Label(Box(world, panel, "Title", 0, 210, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
-    Label(Box(world, panel, "Message", 0, 50, {kPanelWidth - 100, 180}), message, 52, kTextDark, TextAnchor::MiddleCenter);
+                                std::optional<Button> secondary, std::optional<Button> extra) {
+    // An extra button makes the panel taller; the rest moves up by half of what it adds.
+    const float lift = extra ? 90 : 0;
+    GameObject& panel = Panel(NewRoot(), 640 + 2 * lift);
+    Label(Box(world, panel, "Title", 0, 210 + lift, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
+    Label(Box(world, panel, "Message", 0, 50 + lift, {kPanelWidth - 100, 180}), message, 52, kTextDark,
+          TextAnchor::MiddleCenter);
+    if (extra) AddButton(panel, std::move(*extra), false, 0, -190 - lift, 830);
     if (!secondary) {
-        BackPresses(panel, AddButton(panel, std::move(primary), true, 0, -190, 420));
+        BackPresses(panel, AddButton(panel, std::move(primary), true, 0, -190 + lift, 420));
         return;
     }
-    AddButton(panel, std::move(primary), true, -215, -190, 400);
-    BackPresses(panel, AddButton(panel, std::move(*secondary), false, 215, -190, 400));
+    AddButton(panel, std::move(primary), true, -215, -190 + lift, 400);
+    BackPresses(panel, AddButton(panel, std::move(*secondary), false, 215, -190 + lift, 400));
+}
+
+void ServicesOverlay::ShowKeypad(const std::string& title, const std::string& keys, std::function<void(char)> typed,
+                                 std::function<void()> erased, Button primary, Button secondary) {
+    constexpr int kColumns = 8;
+    constexpr float kKeyWidth = 100, kKeyHeight = 110, kPitchX = 110, kPitchY = 122;
+    const int rows = (static_cast<int>(keys.size()) + kColumns - 1) / kColumns;
+    const float keysHeight = kPitchY * static_cast<float>(rows);
+    const float height = 700 + keysHeight;
+    GameObject& panel = Panel(NewRoot(), height);
+    const float top = height / 2;
+    Label(Box(world, panel, "Title", 0, top - 90, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
+    keypadMessage = &Label(Box(world, panel, "Message", 0, top - 200, {kPanelWidth - 100, 110}), "", 44, kTextDark,
+                           TextAnchor::MiddleCenter);
+    keypadEntry = &Label(Box(world, panel, "Entry", 0, top - 310, {kPanelWidth - 100, 110}), "", 80, kTextDark,
+                         TextAnchor::MiddleCenter);
+    const float firstRow = top - 380 - kKeyHeight / 2;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+        const char key = keys[i];
+        AddButton(panel, {std::string("Key") + key, std::string(1, key), [typed, key] { typed(key); }}, false,
+                  (static_cast<float>(column) - (kColumns - 1) / 2.0f) * kPitchX, firstRow - static_cast<float>(row) * kPitchY,
+                  kKeyWidth, kKeyHeight);
+    }
+    const float buttonsRow = -top + 110;
+    AddButton(panel, {"Erase", "Erase", std::move(erased)}, false, 0, buttonsRow + 150, 300, 110);
+    AddButton(panel, std::move(primary), true, -215, buttonsRow, 400);
+    BackPresses(panel, AddButton(panel, std::move(secondary), false, 215, buttonsRow, 400));
+}
+
+void ServicesOverlay::SetKeypadText(const std::string& entry, const std::string& message) {
+    if (Text* text = keypadEntry.get()) text->text = entry;
+    if (Text* text = keypadMessage.get()) text->text = message;
 }
 
 void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>& rows, Button close,

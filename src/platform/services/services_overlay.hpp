@@ -13,10 +13,11 @@ namespace platform {
 class GameObject;
 class OverlayButton;
 class Sprite;
+class Text;
 class World;
 
-// The platform's own screens over the game: a sheet with a question and two buttons, and a list with a
-// title, rows and a close button. Each is an interface tree of its own, drawn above every canvas of the
+// The platform's own screens over the game: a sheet with a question and its buttons, a keypad for typing
+// a short code, and a list with a title, rows and a close button. Each is an interface tree of its own, drawn above every canvas of the
 // game and surviving scene loads, over a full-screen shade.
 // The panel is modal: while shown it takes the frame's pointer and keys, so nothing under it reacts, and
 // "Back" presses its Cancel or Close button. One screen at a time: showing another replaces the one shown.
@@ -43,9 +44,16 @@ public:
     ServicesOverlay(World& world, Look look) : world(world), look(std::move(look)) {}
 
     void SetLook(Look newLook) { look = std::move(newLook); }
-    // Without a secondary button the primary one stands alone, and "Back" presses it.
+    // Without a secondary button the primary one stands alone, and "Back" presses it. An extra button
+    // stands below the two.
     void ShowSheet(const std::string& title, const std::string& message, Button primary,
-                   std::optional<Button> secondary = std::nullopt);
+                   std::optional<Button> secondary = std::nullopt, std::optional<Button> extra = std::nullopt);
+    // One key per character of `keys` (objects "Key" + the character), which calls `typed`, and an
+    // "Erase" key, which calls `erased`; above them the message and the text typed so far, which
+    // SetKeypadText replaces. "Back" presses the secondary button.
+    void ShowKeypad(const std::string& title, const std::string& keys, std::function<void(char)> typed,
+                    std::function<void()> erased, Button primary, Button secondary);
+    void SetKeypadText(const std::string& entry, const std::string& message);
     // An extra button stands beside the close button.
     void ShowList(const std::string& title, const std::vector<Row>& rows, Button close,
                   std::optional<Button> extra = std::nullopt);
@@ -55,13 +63,16 @@ public:
 private:
     GameObject& NewRoot();
     GameObject& Panel(GameObject& root, float height);
-    OverlayButton& AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width);
+    OverlayButton& AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width,
+                             float height = 150);
     // The "Back" key presses this button.
     static void BackPresses(GameObject& panel, OverlayButton& button);
 
     World& world;
     Look look;
     Ref<GameObject> root;
+    Ref<Text> keypadEntry;
+    Ref<Text> keypadMessage;
 };
 
 }  // namespace platform

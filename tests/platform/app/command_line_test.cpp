@@ -64,11 +64,10 @@ TEST(CommandLine, ReadsTheAutomaticPlayers) {
     EXPECT_FALSE(monkey.options.autoplay);
 }
 
-TEST(CommandLine, ServicesAddressAndTransferCode) {
-    CommandLine online = Parse({"--services", "http://127.0.0.1:8080/", "--transfer-code", "K7QX-2M9P"});
+TEST(CommandLine, ServicesAddress) {
+    CommandLine online = Parse({"--services", "http://127.0.0.1:8080/"});
     ASSERT_EQ(online.outcome, CommandLine::Outcome::Run) << online.message;
     EXPECT_EQ(online.options.services, "http://127.0.0.1:8080");
-    EXPECT_EQ(online.options.transferCode, "K7QX-2M9P");
     CommandLine local = Parse({"--services", ""});  // the device's own platform, whatever config.json says
     ASSERT_EQ(local.outcome, CommandLine::Outcome::Run) << local.message;
     EXPECT_EQ(local.options.services, "");
@@ -151,7 +150,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{{"--seed", "1", "--seed", "2"}, "--seed given twice"},
                     Refused{{"--services", "ftp://host"}, "--services ftp://host: expected an http:// or https:// address"},
                     Refused{{"--services", "http://host:0"}, "(a port other than 1 to 65535)"},
-                    Refused{{"--transfer-code", "AB CD"}, "--transfer-code AB CD: expected a code"},
                     Refused{{"--headless=yes"}, "--headless takes no value"},
                     Refused{{"--trace-only", "Player"}, "--trace-only Player: needs --trace FILE"},
                     Refused{{"--trace", "t.jsonl", "--trace-only", "/Player"}, "--trace-only /Player: expected an object path"},

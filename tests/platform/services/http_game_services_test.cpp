@@ -133,7 +133,7 @@ private:
             if (Intercepted(req, res, true)) return;
             const std::string player = PlayerOf(req);
             std::lock_guard lock(mutex);
-            const std::string code = "K7QX-" + std::to_string(1000 + codes.size());
+            const std::string code = std::string("K7QX-2M9") + HttpGameServices::kCodeKeys[codes.size() % 32];
             codes[code] = player;
             Reply(res, 201, {{"code", code}, {"expiresInSeconds", 600}});
         });
@@ -205,13 +205,13 @@ ServicesSettings TestSettings(long timeoutMs = 5000) {
 // One start of the application on a data folder, with the online platform at `url`.
 class Device {
 public:
-    Device(const fs::path& data, const std::string& url, ServicesSettings settings = TestSettings(), std::string code = "")
+    Device(const fs::path& data, const std::string& url, ServicesSettings settings = TestSettings())
         : game(data) {
         game.LoadEmptyScene();
         game.world().AddHook(watch);
         services = static_cast<HttpGameServices*>(&GameServices::Install(
             game.world(), std::make_unique<HttpGameServices>(game.world(), std::move(settings),
-                                                             HttpGameServices::Options{url, code, data / AccountFile::kFileName})));
+                                                             HttpGameServices::Options{url, data / AccountFile::kFileName})));
         services->Configure(true);
         services->Activate();
     }
@@ -239,6 +239,19 @@ public:
             game.Press(std::string(kSheet) + "/SignIn");
         }
         StepUntil([&] { return result.has_value(); });
+        return result;
+    }
+
+    std::string SheetText(const std::string& label) {
+        auto* object = game.world().Find(std::string(kSheet) + "/" + label);
+        return object ? object->GetComponent<platform::Text>()->text : "";
+    }
+    // Asks for a sign-in, goes to the keypad, types `keys` ('<' erases) and presses its sign-in button;
+    // steps until the sign-in ends or the keypad says something new.
+    std::optional<bool> TypeCode(std::optional<bool>& result, const std::string& keys) {
+        for (char key : keys) game.Press(std::string(kSheet) + (key == '<' ? std::string("/Erase") : std::string("/Key") + key));
+        game.Press(std::string(kSheet) + "/Redeem");
+        StepUntil([&] { return result.has_value() || SheetText("Message") != "Signing in..."; });
         return result;
     }
 
@@ -478,7 +491,7 @@ TEST(HttpGameServices, OfflineNothingIsSentAndSignInCannotBeAsked) {
     GameWorld game(data.Path());
     game.LoadEmptyScene();
     game.world().GetOrAddService<platform::Connectivity>().offline = true;
-    HttpGameServices services(game.world(), TestSettings(), {server.Url(), "", data.File(AccountFile::kFileName)});
+    HttpGameServices services(game.world(), TestSettings(), {server.Url(), data.File(AccountFile::kFileName)});
     services.Activate();
     EXPECT_FALSE(services.IsReachable());
     EXPECT_THROW(services.Authenticate([](bool) {}), platform::SignInUnavailable);
@@ -507,9 +520,10 @@ TEST(HttpGameServices, GoingAwayDoesNotWaitForAHangingRequest) {
     server.Release();
 }
 
-// Device A shows a code on its sheet; device B, started with it, signs in to A's account, and the code
-// is spent: a third device with it is refused once and then signs in as a first device does.
-TEST(HttpGameServices, ATransferCodeSignsASecondDeviceInToTheSameAccountOnce) {
+// Device A shows a code on its sheet; device B types it on its sign-in keypad and signs in to A's
+// account, and the code is spent: on a third device it is refused, the keypad stays for another try,
+// and Cancel ends that sign-in. Keys past the code's length are ignored, and Erase takes the last one.
+TEST(HttpGameServices, ATransferCodeTypedOnASecondDeviceSignsItInToTheSameAccountOnce) {
     FakeServer server;
     testsupport::TempFolder dataA, dataB, dataC;
     Device a(dataA.Path(), server.Url());
@@ -517,26 +531,43 @@ TEST(HttpGameServices, ATransferCodeSignsASecondDeviceInToTheSameAccountOnce) {
     a.services->ShowTransferCode();
     std::string message;
     a.StepUntil([&] {
-        auto* text = a.game.world().Find(std::string(kSheet) + "/Message");
-        message = text ? text->GetComponent<platform::Text>()->text : "";
+        message = a.SheetText("Message");
         return message.find("sign in with the code") != std::string::npos;
     });
     const auto at = message.find("code ");
     ASSERT_NE(at, std::string::npos) << message;
     const std::string code = message.substr(at + 5, 9);
-
-    Device b(dataB.Path(), server.Url(), TestSettings(), code);
-    ASSERT_EQ(b.SignIn(false), true);  // no sheet: the code is the player's answer
-    EXPECT_EQ(b.services->PlayerId(), a.services->PlayerId());
-    EXPECT_NE(Contents(dataB.File(AccountFile::kFileName)), Contents(dataA.File(AccountFile::kFileName)));  // its own token
+    std::string keys = code;
+    keys.erase(4, 1);  // the dash comes by itself
 
     platform::LogCapture log;
-    Device c(dataC.Path(), server.Url(), TestSettings(), code);
-    EXPECT_EQ(c.SignIn(false), false);
+    Device b(dataB.Path(), server.Url());
+    std::optional<bool> signedIn;
+    b.services->Authenticate([&](bool ok) { signedIn = ok; });
+    b.game.Step();
+    b.game.Press(std::string(kSheet) + "/UseCode");
+    EXPECT_EQ(b.SheetText("Entry"), "____-____");
+    b.game.Press(std::string(kSheet) + "/Redeem");
+    EXPECT_EQ(b.SheetText("Message"), "A code has 8 characters.");
+    ASSERT_EQ(b.TypeCode(signedIn, keys.substr(0, 7) + "Z<" + keys.substr(7) + "AB"), true);
+    EXPECT_EQ(b.services->PlayerId(), a.services->PlayerId());
+    EXPECT_FALSE(b.services->IsScreenShown());
+    EXPECT_NE(Contents(dataB.File(AccountFile::kFileName)), Contents(dataA.File(AccountFile::kFileName)));  // its own token
+
+    Device c(dataC.Path(), server.Url());
+    std::optional<bool> third;
+    c.services->Authenticate([&](bool ok) { third = ok; });
+    c.game.Step();
+    c.game.Press(std::string(kSheet) + "/UseCode");
+    EXPECT_EQ(c.TypeCode(third, keys), std::nullopt);
+    EXPECT_EQ(c.SheetText("Message"), "That code is mistyped, spent or expired.");
+    EXPECT_EQ(c.SheetText("Entry"), "____-____");
     EXPECT_TRUE(log.Contains("the transfer code was not accepted"));
+    c.game.Press(std::string(kSheet) + "/Cancel");
+    c.StepUntil([&] { return third.has_value(); });
+    EXPECT_EQ(third, false);
+    EXPECT_FALSE(c.services->IsAuthenticated());
     for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(code), std::string::npos) << line;
-    EXPECT_EQ(c.SignIn(true), true);
-    EXPECT_NE(c.services->PlayerId(), a.services->PlayerId());
 }
 
 }  // namespace

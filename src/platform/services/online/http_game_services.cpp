@@ -34,7 +34,7 @@ SavedGameStatus StatusOf(const HttpResponse& r) {
     return SavedGameStatus::InternalError;
 }
 
-std::string Text(const Json& json, const char* key) {
+std::string TextOf(const Json& json, const char* key) {
     return json.is_object() && json.contains(key) && json[key].is_string() ? json[key].get<std::string>() : "";
 }
 
@@ -46,14 +46,14 @@ std::optional<std::int64_t> Integer(const Json& json, const char* key) {
 // A handle from an open or commit answer, or nothing when the answer is not one.
 std::optional<SavedGameHandle> HandleOf(const Json& json) {
     const std::optional<std::int64_t> version = Integer(json, "version");
-    const std::string name = Text(json, "name");
+    const std::string name = TextOf(json, "name");
     if (!version || name.empty()) return std::nullopt;
-    return SavedGameHandle{name, *version, Text(json, "description")};
+    return SavedGameHandle{name, *version, TextOf(json, "description")};
 }
 
 // An account from a sign-up or redeem answer, or nothing when the answer is not one.
 std::optional<AccountFile::Account> AccountOf(const Json& json) {
-    AccountFile::Account a{Text(json, "playerId"), Text(json, "token"), Text(json, "displayName"), true};
+    AccountFile::Account a{TextOf(json, "playerId"), TextOf(json, "token"), TextOf(json, "displayName"), true};
     if (a.playerId.empty() || a.token.empty()) return std::nullopt;
     return a;
 }
@@ -62,7 +62,7 @@ std::optional<AccountFile::Account> AccountOf(const Json& json) {
 // own one-line error.
 std::string FailureOf(const HttpResponse& r, const Json& json) {
     if (r.transport != HttpResponse::Transport::Answered) return r.error;
-    const std::string error = Text(json, "error");
+    const std::string error = TextOf(json, "error");
     return "status " + std::to_string(r.status) + (error.empty() ? "" : ": " + error);
 }
 
@@ -174,8 +174,7 @@ void HttpGameServices::Authenticate(Done completion) {
     waitingForSignIn.push_back(std::move(completion));
     if (signIn == SignIn::Asking) return;  // everyone waiting hears how the one sign-in ends
     signIn = SignIn::Asking;
-    if (!options.transferCode.empty()) RedeemTransferCode();
-    else if (account && account->remembered) CheckAccount();
+    if (account && account->remembered) CheckAccount();
     else ShowSignInSheet();
 }
 
@@ -192,14 +191,49 @@ void HttpGameServices::ShowSignInSheet() {
                            overlay.Close();
                            Debug("sign-in cancelled");
                            FinishSignIn(false);
+                       }},
+                      ServicesOverlay::Button{"UseCode", "I have a transfer code", [this] {
+                           typedCode.clear();
+                           ShowCodeEntry("Type the code your other device shows.");
                        }});
+}
+
+void HttpGameServices::ShowCodeEntry(const std::string& message) {
+    ++screensShown;
+    overlay.ShowKeypad(
+        "Transfer code", kCodeKeys, [this](char key) { TypeCodeKey(key); }, [this] { EraseCodeKey(); },
+        {"Redeem", "Sign in", [this] { RedeemTransferCode(); }},
+        {"Cancel", "Cancel", [this] {
+             if (redeeming) return;  // the answer on its way finishes the sign-in
+             overlay.Close();
+             Debug("sign-in with a transfer code cancelled");
+             FinishSignIn(false);
+         }});
+    overlay.SetKeypadText(CodeAsShown(), message);
+}
+
+std::string HttpGameServices::CodeAsShown() const {
+    std::string shown = typedCode + std::string(kCodeLength - typedCode.size(), '_');
+    return shown.insert(kCodeLength / 2, "-");
+}
+
+void HttpGameServices::TypeCodeKey(char key) {
+    if (redeeming || typedCode.size() >= kCodeLength) return;
+    typedCode += key;
+    overlay.SetKeypadText(CodeAsShown(), "");
+}
+
+void HttpGameServices::EraseCodeKey() {
+    if (redeeming || typedCode.empty()) return;
+    typedCode.pop_back();
+    overlay.SetKeypadText(CodeAsShown(), "");
 }
 
 void HttpGameServices::CheckAccount() {
     Call("GET", "/v1/me", nullptr, [this](const HttpResponse& r, const Json& json) {
         if (Succeeded(r)) {
             AccountFile::Account known = *account;
-            if (std::string name = Text(json, "displayName"); !name.empty()) known.displayName = name;
+            if (std::string name = TextOf(json, "displayName"); !name.empty()) known.displayName = name;
             known.remembered = true;
             KeepAccount(std::move(known));
             FinishSignIn(true);
@@ -226,18 +260,35 @@ void HttpGameServices::CreateAccount() {
 }
 
 void HttpGameServices::RedeemTransferCode() {
-    const Json body = {{"code", options.transferCode}};
+    if (redeeming) return;
+    if (typedCode.size() != kCodeLength) {
+        overlay.SetKeypadText(CodeAsShown(), "A code has " + std::to_string(kCodeLength) + " characters.");
+        return;
+    }
+    redeeming = true;
+    overlay.SetKeypadText(CodeAsShown(), "Signing in...");
+    const Json body = {{"code", CodeAsShown()}};
     Call("POST", "/v1/transfer-codes/redeem", &body, [this](const HttpResponse& r, const Json& json) {
+        redeeming = false;
         std::optional<AccountFile::Account> redeemed = Succeeded(r) ? AccountOf(json) : std::nullopt;
-        // An answered code is spent or was never good; one lost on the way may be tried again.
-        if (r.transport == HttpResponse::Transport::Answered) options.transferCode.clear();
         if (redeemed) {
             Log::Info("GameServices: this device is now signed in to the account of the transfer code");
+            typedCode.clear();
+            overlay.Close();
             KeepAccount(std::move(*redeemed));
-        } else if (r.transport == HttpResponse::Transport::Answered) {
-            Log::Info("GameServices: the transfer code was not accepted (mistyped, spent or expired)");
+            FinishSignIn(true);
+            return;
         }
-        FinishSignIn(redeemed.has_value());
+        // The player is still on the keypad: the message says what to do, and Cancel ends the sign-in.
+        if (r.transport != HttpResponse::Transport::Answered) {
+            ShowCodeEntry("The server cannot be reached. Try again.");
+        } else if (r.status == 404) {
+            Log::Info("GameServices: the transfer code was not accepted (mistyped, spent or expired)");
+            typedCode.clear();
+            ShowCodeEntry("That code is mistyped, spent or expired.");
+        } else {
+            ShowCodeEntry(r.status == 429 ? "Too many tries. Wait a moment." : "The server cannot sign you in now.");
+        }
     });
 }
 
@@ -361,8 +412,8 @@ void HttpGameServices::ShowLeaderboards() {
             if (settings.leaderboards.size() > 1) rows.push_back({board.name, "", false});
             const Json entries = json.is_object() && json.contains("entries") && json["entries"].is_array() ? json["entries"] : Json::array();
             for (const Json& e : entries)
-                rows.push_back({std::to_string(Integer(e, "rank").value_or(0)) + ". " + Text(e, "displayName"),
-                                std::to_string(Integer(e, "score").value_or(0)), Text(e, "playerId") == PlayerId()});
+                rows.push_back({std::to_string(Integer(e, "rank").value_or(0)) + ". " + TextOf(e, "displayName"),
+                                std::to_string(Integer(e, "score").value_or(0)), TextOf(e, "playerId") == PlayerId()});
             if (!Succeeded(r)) rows.push_back({"The server cannot be reached", "", false});
             else if (entries.empty()) rows.push_back({"No scores yet", "", false});
             if (++gathered->answered < gathered->boards.size()) return;
@@ -396,7 +447,7 @@ void HttpGameServices::ShowAchievements() {
         for (const ServicesSettings::Entry& a : settings.achievements) {
             bool unlocked = false;
             for (const Json& entry : list)
-                if (Text(entry, "id") == a.id) unlocked = entry.contains("unlocked") && entry["unlocked"] == true;
+                if (TextOf(entry, "id") == a.id) unlocked = entry.contains("unlocked") && entry["unlocked"] == true;
             rows.push_back({a.name, unlocked ? "Unlocked" : "Locked", false});
         }
         if (rows.empty()) rows.push_back({"No achievements", "", false});
@@ -415,7 +466,7 @@ void HttpGameServices::ShowTransferCode() {
     overlay.ShowSheet("Transfer code", "Asking the server for a code...", close);
     Call("POST", "/v1/transfer-codes", nullptr, [this, screen, close](const HttpResponse& r, const Json& json) {
         if (screen != screensShown || !overlay.IsShown()) return;
-        const std::string code = Text(json, "code");
+        const std::string code = TextOf(json, "code");
         const std::int64_t minutes = std::max<std::int64_t>(1, Integer(json, "expiresInSeconds").value_or(600) / 60);
         // The code is shown to the player only; the log never holds it.
         overlay.ShowSheet("Transfer code",
@@ -457,7 +508,7 @@ void HttpGameServices::ReadSavedData(const SavedGameHandle& handle, Read complet
          [completion = std::move(completion)](const HttpResponse& r, const Json& json) {
              SavedGameStatus status = StatusOf(r);
              std::optional<std::vector<std::uint8_t>> bytes;
-             if (status == SavedGameStatus::Success) bytes = Base64::Decode(Text(json, "data"));
+             if (status == SavedGameStatus::Success) bytes = Base64::Decode(TextOf(json, "data"));
              if (status == SavedGameStatus::Success && !bytes) status = SavedGameStatus::InternalError;
              completion(status, bytes.value_or(std::vector<std::uint8_t>()));
          });

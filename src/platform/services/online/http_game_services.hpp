@@ -23,7 +23,8 @@ namespace platform {
 // the main thread in the Input phase of a frame, never inside the call that asked for it. The first
 // sign-in on a device asks the player on a sheet and creates an account; its token is kept in the data
 // folder (AccountFile) and later sign-ins use it without asking. A transfer code, shown from the
-// leaderboard screen, signs a second device in to the same account.
+// leaderboard screen, signs a second device in to the same account: its sign-in sheet offers a keypad
+// to type the code on.
 //
 // Failures: a server that refuses the connection or cannot be found makes the platform unreachable
 // (sign-in cannot be asked for, requests fail) until a health probe gets an answer again; a timeout
@@ -33,7 +34,6 @@ class HttpGameServices : public GameServices, public FrameHook {
 public:
     struct Options {
         std::string url;                    // the server, without a trailing '/'
-        std::string transferCode;           // when set, the next sign-in redeems it
         std::filesystem::path accountFile;  // empty: the account lasts for this run only
     };
 
@@ -41,6 +41,10 @@ public:
     static constexpr double kProbeInterval = 5.0;
     // Rows of each leaderboard on its screen.
     static constexpr int kShownRows = 10;
+    // The characters of transfer codes, which leave out those easily misread (0 and O, 1 and I), and
+    // how many a code has; it is shown and typed as two groups of four: "K7QX-2M9P".
+    static constexpr const char* kCodeKeys = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    static constexpr std::size_t kCodeLength = 8;
 
     HttpGameServices(World& world, ServicesSettings settings, Options options);
     ~HttpGameServices() override;
@@ -102,7 +106,12 @@ private:
     void ShowSignInSheet();
     void CheckAccount();
     void CreateAccount();
+    void ShowCodeEntry(const std::string& message);
+    void TypeCodeKey(char key);
+    void EraseCodeKey();
     void RedeemTransferCode();
+    // The code typed so far, in its two groups, with '_' for what is still to come.
+    std::string CodeAsShown() const;
     void KeepAccount(AccountFile::Account signedIn);
     void FinishSignIn(bool success);
     // Why a request for that id cannot be made now, or empty.
@@ -119,6 +128,8 @@ private:
     std::vector<std::function<void()>> ready;
     std::vector<Done> waitingForSignIn;
     SignIn signIn = SignIn::Out;
+    std::string typedCode;
+    bool redeeming = false;
     bool savedGames = false;
     bool debugLogging = false;
     bool activated = false;
