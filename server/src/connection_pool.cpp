@@ -1,0 +1,45 @@
+#include "connection_pool.hpp"
+
+namespace server {
+
+ConnectionPool::ConnectionPool(std::string url, int size) : url(std::move(url)), available(size) {}
+
+ConnectionPool::Lease::~Lease() {
+    if (pool) pool->Return(std::move(connection));
+}
+
+void ConnectionPool::Prepare(const std::string& name, const std::string& sql) { statements.emplace_back(name, sql); }
+
+ConnectionPool::Lease ConnectionPool::Acquire() {
+    std::unique_ptr<pqxx::connection> connection;
+    {
+        std::unique_lock lock(mutex);
+        returned.wait(lock, [&] { return available > 0; });
+        --available;
+        if (!idle.empty()) {
+            connection = std::move(idle.back());
+            idle.pop_back();
+        }
+    }
+    try {
+        if (!connection || !connection->is_open()) {
+            connection = std::make_unique<pqxx::connection>(url);
+            for (const auto& [name, sql] : statements) connection->prepare(name, sql);
+        }
+    } catch (...) {
+        Return(nullptr);  // the slot, without a connection
+        throw;
+    }
+    return Lease(*this, std::move(connection));
+}
+
+void ConnectionPool::Return(std::unique_ptr<pqxx::connection> connection) {
+    {
+        std::lock_guard lock(mutex);
+        if (connection && connection->is_open()) idle.push_back(std::move(connection));
+        ++available;
+    }
+    returned.notify_one();
+}
+
+}  // namespace server

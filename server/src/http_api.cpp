@@ -1,0 +1,259 @@
+#include "http_api.hpp"
+
+#include "api_error.hpp"
+#include "base64.hpp"
+#include "request_input.hpp"
+#include "secure_token.hpp"
+#include "web_page.hpp"
+
+#include <limits>
+
+namespace server {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::size_t kMaxDisplayName = 32;
+constexpr std::size_t kMaxDescription = 1024;
+
+json ErrorBody(const std::string& message) { return {{"error", message}}; }
+
+std::string Dump(const json& body) { return body.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+json EntriesJson(const std::vector<Leaderboard::Entry>& entries) {
+    json list = json::array();
+    for (const auto& e : entries) list.push_back({{"rank", e.rank}, {"playerId", e.playerId}, {"displayName", e.displayName}, {"score", e.score}});
+    return {{"entries", list}};
+}
+
+json AchievementJson(const Achievements::State& state) { return {{"unlocked", state.unlocked}, {"steps", state.steps}}; }
+
+json HandleJson(const SavedGames::Handle& handle) {
+    return {{"name", handle.name}, {"version", handle.version}, {"description", handle.description}};
+}
+
+// Messages for the statuses the HTTP layer answers by itself, before any handler runs.
+std::string StatusMessage(const httplib::Request& request, int status) {
+    switch (status) {
+        case 404: return "no such endpoint: " + request.method + " " + request.path;
+        case 413: return "the body is over " + std::to_string(HttpApi::kMaxBodyBytes / 1024) + " KiB";
+        case 400: return "the request is not well-formed HTTP";
+        default: return "the request failed with status " + std::to_string(status);
+    }
+}
+
+}  // namespace
+
+HttpApi::HttpApi(const ServerConfig& config, ConnectionPool& pool, RequestLog& log)
+    : config(config),
+      pool(pool),
+      log(log),
+      accounts(pool, config.transferCodeSeconds),
+      leaderboard(pool, {config.scoreCeiling, config.pointsPerSecond}),
+      achievements(pool, config.achievements),
+      savedGames(pool),
+      rateLimiter(config.ratePerSecond, config.rateBurst) {
+    pool.Prepare("health", "SELECT 1");
+    const int threads = config.threads;
+    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    http.set_payload_max_length(kMaxBodyBytes);
+    http.set_keep_alive_max_count(10000);
+    http.set_read_timeout(10, 0);
+    http.set_write_timeout(10, 0);
+    http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (response.body.empty()) response.set_content(Dump(ErrorBody(StatusMessage(request, response.status))), "application/json");
+    });
+    // Method, path and status only: headers (the token), bodies (transfer codes) and queries stay out.
+    http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        this->log.Request(request.method, request.path, response.status);
+    });
+    Routes();
+}
+
+bool HttpApi::Bind() {
+    if (config.port == 0) {
+        port = http.bind_to_any_port(config.listenAddress);
+        return port > 0;
+    }
+    port = config.port;
+    return http.bind_to_port(config.listenAddress, config.port);
+}
+
+void HttpApi::Run() { http.listen_after_bind(); }
+
+void HttpApi::Stop() { http.stop(); }
+
+void HttpApi::Limit(const std::string& key) {
+    if (const auto wait = rateLimiter.Take(key))
+        throw ApiError(429, "too many requests: try again in " + std::to_string(*wait) + " s", *wait);
+}
+
+Player HttpApi::SignedIn(const httplib::Request& request) {
+    static const std::string kScheme = "Bearer ";
+    const std::string header = request.get_header_value("Authorization");
+    if (header.empty()) throw ApiError(401, "this call needs an Authorization: Bearer <token> header");
+    if (header.compare(0, kScheme.size(), kScheme) != 0) throw ApiError(401, "the Authorization header must be Bearer <token>");
+    const std::string token = header.substr(kScheme.size());
+    // The bucket is the token's hash, so that neither the limiter nor anything it keeps holds the token.
+    Limit("token:" + SecureToken::Sha256Hex(token));
+    std::optional<Player> player = accounts.Authenticate(token);
+    if (!player) throw ApiError(401, "the token is not valid: create an account or redeem a transfer code");
+    return *player;
+}
+
+void HttpApi::Respond(const httplib::Request& request, httplib::Response& response, const Handler& handler) {
+    try {
+        response.status = 200;
+        const json body = handler(request, response);
+        response.set_content(Dump(body), "application/json");
+    } catch (const ApiError& e) {
+        response.status = e.Status();
+        if (e.RetryAfterSeconds()) response.set_header("Retry-After", std::to_string(*e.RetryAfterSeconds()));
+        response.set_content(Dump(ErrorBody(e.what())), "application/json");
+    } catch (const pqxx::broken_connection& e) {
+        log.Line(std::string("database unreachable: ") + e.what());
+        response.status = 503;
+        response.set_content(Dump(ErrorBody("the database is unreachable; try again later")), "application/json");
+    } catch (const std::exception& e) {
+        log.Line(std::string("internal error on ") + request.method + " " + request.path + ": " + e.what());
+        response.status = 500;
+        response.set_content(Dump(ErrorBody("internal error; the server's log has the details")), "application/json");
+    }
+}
+
+void HttpApi::Route(const char* method, const std::string& pattern, Handler handler) {
+    auto serve = [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        Respond(request, response, handler);
+    };
+    if (std::string(method) == "GET")
+        http.Get(pattern, serve);
+    else
+        http.Post(pattern, serve);
+}
+
+void HttpApi::Routes() {
+    Route("POST", "/v1/accounts", [this](const httplib::Request& request, httplib::Response& response) {
+        Limit("address:" + request.remote_addr);
+        const json body = RequestInput::Object(request.body);
+        std::string name = RequestInput::Text(body, "displayName", kMaxDisplayName, std::string());
+        if (body.contains("displayName") && name.empty()) throw ApiError(400, "\"displayName\" must be 1-32 characters");
+        const Accounts::SignedIn created = accounts.Create(name);
+        response.status = 201;
+        return json{{"playerId", created.player.id}, {"token", created.token}, {"displayName", created.player.displayName}};
+    });
+    Route("GET", "/v1/me", [this](const httplib::Request& request, httplib::Response&) {
+        const Player player = SignedIn(request);
+        return json{{"playerId", player.id}, {"displayName", player.displayName}};
+    });
+    Route("POST", "/v1/transfer-codes", [this](const httplib::Request& request, httplib::Response& response) {
+        const Player player = SignedIn(request);
+        response.status = 201;
+        return json{{"code", accounts.CreateTransferCode(player.id)}, {"expiresInSeconds", accounts.TransferCodeSeconds()}};
+    });
+    Route("POST", "/v1/transfer-codes/redeem", [this](const httplib::Request& request, httplib::Response&) {
+        Limit("address:" + request.remote_addr);  // slows guessing as much as it slows anything
+        const json body = RequestInput::Object(request.body);
+        const std::optional<Accounts::SignedIn> redeemed = accounts.Redeem(RequestInput::Text(body, "code", 16));
+        if (!redeemed) throw ApiError(404, "no such transfer code, or it expired or was used already");
+        return json{{"playerId", redeemed->player.id}, {"token", redeemed->token}, {"displayName", redeemed->player.displayName}};
+    });
+
+    Route("POST", R"(/v1/leaderboards/([^/]+)/scores)", [this](const httplib::Request& request, httplib::Response&) {
+        const std::string board = RequestInput::Id(request.matches[1], "leaderboard id");
+        const Player player = SignedIn(request);
+        const std::int64_t score = RequestInput::Integer(RequestInput::Object(request.body), "score", 0, kInt64Max);
+        const Leaderboard::Reported reported = leaderboard.Report(board, player.id, score);
+        return json{{"best", reported.best}, {"rank", reported.rank}};
+    });
+    Route("GET", R"(/v1/leaderboards/([^/]+)/top)", [this](const httplib::Request& request, httplib::Response&) {
+        const std::string board = RequestInput::Id(request.matches[1], "leaderboard id");
+        const int limit = RequestInput::QueryInteger(request.get_param_value("limit"), request.has_param("limit"), "limit", 1, 100, 100);
+        return EntriesJson(leaderboard.Top(board, limit));
+    });
+    Route("GET", R"(/v1/leaderboards/([^/]+)/around)", [this](const httplib::Request& request, httplib::Response&) {
+        const std::string board = RequestInput::Id(request.matches[1], "leaderboard id");
+        const int span = RequestInput::QueryInteger(request.get_param_value("span"), request.has_param("span"), "span", 0, 25, 5);
+        const Player player = SignedIn(request);
+        return EntriesJson(leaderboard.Around(board, player.id, span));
+    });
+
+    Route("POST", R"(/v1/achievements/([^/]+)/unlock)", [this](const httplib::Request& request, httplib::Response&) {
+        const std::string id = RequestInput::Id(request.matches[1], "achievement id");
+        const Player player = SignedIn(request);
+        return AchievementJson(achievements.Unlock(player.id, id));
+    });
+    Route("POST", R"(/v1/achievements/([^/]+)/increment)", [this](const httplib::Request& request, httplib::Response&) {
+        const std::string id = RequestInput::Id(request.matches[1], "achievement id");
+        const Player player = SignedIn(request);
+        const std::int64_t steps =
+            RequestInput::Integer(RequestInput::Object(request.body), "steps", 1, std::numeric_limits<std::int32_t>::max());
+        return AchievementJson(achievements.Increment(player.id, id, steps));
+    });
+    Route("GET", "/v1/achievements", [this](const httplib::Request& request, httplib::Response&) {
+        const Player player = SignedIn(request);
+        json list = json::array();
+        for (const auto& state : achievements.List(player.id)) {
+            json entry = AchievementJson(state);
+            entry["id"] = state.id;
+            list.push_back(entry);
+        }
+        return json{{"achievements", list}};
+    });
+
+    Route("POST", R"(/v1/saves/([^/]+)/open)", [this](const httplib::Request& request, httplib::Response&) {
+        const std::string name = RequestInput::Id(request.matches[1], "saved game name");
+        const Player player = SignedIn(request);
+        const std::string strategyName = RequestInput::Text(RequestInput::Object(request.body), "strategy", 64);
+        const std::optional<ConflictStrategy> strategy = SavedGames::StrategyNamed(strategyName);
+        if (!strategy)
+            throw ApiError(400, "\"strategy\" must be one of UseLongestPlaytime, UseOriginal, UseUnmerged, UseManual, "
+                                "UseLastKnownGood, UseMostRecentlySaved");
+        return HandleJson(savedGames.Open(player.id, name, *strategy));
+    });
+    Route("GET", R"(/v1/saves/([^/]+)/versions/([^/]+))", [this](const httplib::Request& request, httplib::Response&) {
+        const std::string name = RequestInput::Id(request.matches[1], "saved game name");
+        const std::int64_t version = RequestInput::PathNumber(request.matches[2], "version");
+        const Player player = SignedIn(request);
+        const SavedGames::Version read = savedGames.Read(player.id, name, version);
+        return json{{"data", Base64::Encode(read.data)}, {"description", read.description}, {"version", read.version}};
+    });
+    Route("POST", R"(/v1/saves/([^/]+)/commit)", [this](const httplib::Request& request, httplib::Response&) {
+        const std::string name = RequestInput::Id(request.matches[1], "saved game name");
+        const Player player = SignedIn(request);
+        const json body = RequestInput::Object(request.body);
+        const std::int64_t version = RequestInput::Integer(body, "version", 0, kInt64Max);
+        const std::string description = RequestInput::Text(body, "description", kMaxDescription);
+        const std::int64_t playedMillis = RequestInput::Integer(body, "playedMillis", 0, kInt64Max);
+        const auto data = body.find("data");
+        if (data == body.end() || !data->is_string()) throw ApiError(400, "\"data\" must be the saved game's bytes in base64");
+        const std::string& text = data->get_ref<const std::string&>();
+        if (Base64::DecodedSize(text) > SavedGames::kMaxDataBytes)
+            throw ApiError(413, "a saved game holds at most " + std::to_string(SavedGames::kMaxDataBytes / 1024) + " KiB");
+        const std::optional<std::vector<std::uint8_t>> bytes = Base64::Decode(text);
+        if (!bytes) throw ApiError(400, "\"data\" is not valid base64");
+        const SavedGames::Handle committed = savedGames.Commit(player.id, name, version, description, *bytes, playedMillis);
+        json reply = HandleJson(committed);
+        reply["conflict"] = committed.conflict;
+        return reply;
+    });
+
+    Route("GET", "/health", [this](const httplib::Request&, httplib::Response&) {
+        auto connection = pool.Acquire();
+        pqxx::nontransaction tx(*connection);
+        tx.exec_prepared("health");
+        return json{{"ok", true}};
+    });
+    http.Get("/", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Content-Security-Policy", WebPage::ContentSecurityPolicy());
+        response.set_header("X-Content-Type-Options", "nosniff");
+        response.set_content(WebPage::Html(config.defaultLeaderboard, config.pagePollMillis), "text/html; charset=utf-8");
+    });
+    http.Get("/leaderboard.js", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("X-Content-Type-Options", "nosniff");
+        response.set_content(WebPage::Script(), "text/javascript; charset=utf-8");
+    });
+}
+
+}  // namespace server

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "connection_pool.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// Which version an open settles on when a saved game holds two commits made from the same version.
+enum class ConflictStrategy { UseLongestPlaytime, UseOriginal, UseUnmerged, UseManual, UseLastKnownGood, UseMostRecentlySaved };
+
+// Each player's saved games, every commit kept as a numbered version. A commit names the version it was
+// opened at; one made from an older version than the current head becomes the pending version beside it,
+// and the next open settles the pair by its strategy, so that two devices saving at once lose nothing
+// silently (the manual and unmerged strategies leave the pair for a later open).
+class SavedGames {
+public:
+    static constexpr std::size_t kMaxDataBytes = 64 * 1024;
+
+    struct Handle {
+        std::string name;
+        std::int64_t version = 0;
+        std::string description;
+        bool conflict = false;  // a commit kept beside a newer head
+    };
+    struct Version {
+        std::int64_t version = 0;
+        std::string description;
+        std::vector<std::uint8_t> data;
+    };
+
+    explicit SavedGames(ConnectionPool& pool);
+
+    static std::optional<ConflictStrategy> StrategyNamed(const std::string& name);
+
+    // Creates a missing game empty at version 0.
+    Handle Open(const std::string& playerId, const std::string& name, ConflictStrategy strategy);
+    // ApiError 404 for an unknown game or version.
+    Version Read(const std::string& playerId, const std::string& name, std::int64_t version);
+    Handle Commit(const std::string& playerId, const std::string& name, std::int64_t openedVersion,
+                  const std::string& description, const std::vector<std::uint8_t>& data, std::int64_t playedMillis);
+
+private:
+    ConnectionPool& pool;
+};
+
+}  // namespace server
