@@ -165,7 +165,7 @@ void HttpApi::Routes() {
         const Player player = SignedIn(request);
         const std::int64_t score = RequestInput::Integer(RequestInput::Object(request.body), "score", 0, kInt64Max);
         const Leaderboard::Reported reported = leaderboard.Report(board, player.id, score);
-        return json{{"best", reported.best}, {"rank", reported.rank}};
+        return json{{"best", reported.best}};
     });
     Route("GET", R"(/v1/leaderboards/([^/]+)/top)", [this](const httplib::Request& request, httplib::Response&) {
         const std::string board = RequestInput::Id(request.matches[1], "leaderboard id");

@@ -24,12 +24,12 @@ public:
     };
     struct Reported {
         std::int64_t best = 0;
-        std::int64_t rank = 0;
     };
 
     Leaderboard(ConnectionPool& pool, Limits limits);
 
-    // Keeps the higher of the stored and the reported score. Refuses (ApiError 422) a score above the
+    // Keeps the higher of the stored and the reported score. The rank is left to Around: counting the
+    // rows ahead walks a share of the whole board, too much for every report. Refuses (ApiError 422) a score above the
     // ceiling, or one above the player's best by more than play could add since their last report (since
     // the account was made, for a first report).
     Reported Report(const std::string& leaderboard, const std::string& playerId, std::int64_t score);

@@ -75,12 +75,21 @@ TEST_F(LeaderboardTest, KeepsEachPlayersBestAndRanksBestFirstEarlierReportWinnin
     auto report = [&](const TestAccount& who, long long score) {
         return client->Post("/v1/leaderboards/board/scores", json{{"score", score}}, who.token);
     };
-    EXPECT_EQ(report(ana, 300).body, (json{{"best", 300}, {"rank", 1}}));
-    EXPECT_EQ(report(bia, 500).body, (json{{"best", 500}, {"rank", 1}}));
-    EXPECT_EQ(report(caio, 300).body, (json{{"best", 300}, {"rank", 3}}));  // tied with Ana, who was first
-    EXPECT_EQ(report(ana, 100).body, (json{{"best", 300}, {"rank", 2}}));   // a lower score keeps the best
-    EXPECT_EQ(report(duda, 0).body, (json{{"best", 0}, {"rank", 4}}));
-    EXPECT_EQ(report(caio, 301).body, (json{{"best", 301}, {"rank", 2}}));
+    auto names = [&] {
+        std::vector<std::string> order;
+        const ApiReply top = client->Get("/v1/leaderboards/board/top");
+        for (const json& e : top.body["entries"]) order.push_back(e["displayName"]);
+        return order;
+    };
+    EXPECT_EQ(report(ana, 300).body, (json{{"best", 300}}));
+    EXPECT_EQ(report(bia, 500).body, (json{{"best", 500}}));
+    EXPECT_EQ(report(caio, 300).body, (json{{"best", 300}}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Bia", "Ana", "Caio"}));  // tied with Ana, who was first
+    EXPECT_EQ(report(ana, 100).body, (json{{"best", 300}}));  // a lower score keeps the best
+    EXPECT_EQ(names(), (std::vector<std::string>{"Bia", "Ana", "Caio"}));  // and its earlier time
+    EXPECT_EQ(report(duda, 0).body, (json{{"best", 0}}));
+    Exec("UPDATE scores SET last_report_at = now() - interval '1 hour'");  // play time for a new best
+    EXPECT_EQ(report(caio, 301).body, (json{{"best", 301}}));
 
     const ApiReply top = client->Get("/v1/leaderboards/board/top");
     ASSERT_EQ(top.status, 200) << top.raw;
