@@ -2,6 +2,7 @@
 // and its leaderboard page in a real browser.
 #include "base64.hpp"
 #include "support/api_client.hpp"
+#include "support/headless_browser.hpp"
 #include "support/postgres_cluster.hpp"
 #include "support/server_process.hpp"
 
@@ -131,6 +132,37 @@ TEST_F(ServerProcessTest, SigkillUnderLoadLosesNoAcknowledgedScoreOrSave) {
             EXPECT_EQ(read.body.value("data", ""), data) << version;
         }
     }
+}
+
+TEST_F(ServerProcessTest, LeaderboardPageShowsTheTopScoresAsTextAndFollowsNewReports) {
+    Start({"--points-per-second", "1000000", "--page-poll-ms", "250"});
+    const std::string markup = "<b id=\"injected\">Bold</b>";
+    const TestAccount ana = client->CreateAccount("Ana");
+    const TestAccount marked = client->CreateAccount(markup);
+    const TestAccount caio = client->CreateAccount("Caio");
+    const std::string scores = "/v1/leaderboards/leaderboard_best_score/scores";
+    ASSERT_EQ(client->Post(scores, json{{"score", 300}}, ana.token).status, 200);
+    ASSERT_EQ(client->Post(scores, json{{"score", 500}}, marked.token).status, 200);
+
+    const ApiReply page = client->Get("/");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
+
+    HeadlessBrowser browser;
+    browser.Open("http://127.0.0.1:" + std::to_string(process->Port()) + "/");
+    const std::string rows =
+        "Array.from(document.querySelectorAll('#entries tr'), r => Array.from(r.cells, c => c.textContent).join('|'))";
+    const json first = {"1|" + markup + "|500", "2|Ana|300"};
+    ASSERT_EQ(browser.EvaluateUntil(rows, first), first) << browser.Log() << process->Log();
+    // The name arrived as text: no element was made of it.
+    EXPECT_EQ(browser.Evaluate("document.getElementById('injected') === null"), true);
+
+    // A score reported while the page is open shows up without a reload.
+    browser.Evaluate("window.openedOnce = true");
+    ASSERT_EQ(client->Post(scores, json{{"score", 900}}, caio.token).status, 200);
+    const json second = {"1|Caio|900", "2|" + markup + "|500", "3|Ana|300"};
+    EXPECT_EQ(browser.EvaluateUntil(rows, second), second) << process->Log();
+    EXPECT_EQ(browser.Evaluate("window.openedOnce === true"), true);
 }
 
 }  // namespace
