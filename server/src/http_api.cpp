@@ -60,6 +60,7 @@ HttpApi::HttpApi(const ServerConfig& config, ConnectionPool& pool, RequestLog& l
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http.set_payload_max_length(kMaxBodyBytes);
     http.set_keep_alive_max_count(10000);
+    http.set_tcp_nodelay(true);  // headers and body go out as two writes; no waiting on a delayed ACK between them
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
     http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {

@@ -7,6 +7,7 @@ namespace server_test {
 ApiClient::ApiClient(int port) : http("127.0.0.1", port) {
     http.set_connection_timeout(5, 0);
     http.set_read_timeout(10, 0);
+    http.set_tcp_nodelay(true);
 }
 
 httplib::Headers ApiClient::Auth(const std::string& token) const {
