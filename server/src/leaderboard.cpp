@@ -29,26 +29,8 @@ using ReadOnly = pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx:
 
 }  // namespace
 
-Leaderboard::Leaderboard(ConnectionPool& pool, Limits limits) : pool(pool), limits(limits) {
-    // One statement, so that a report costs one round trip and commits on its own: the player's row is
-    // locked, the rise since their last report (since the account was made, for a first report) is
-    // checked against what play allows, and only a plausible score is kept. `kept` is NULL when refused.
-    pool.Prepare("score_report",
-                 "WITH prior AS ("
-                 " SELECT score, last_report_at FROM scores WHERE leaderboard = $1 AND player_id = $2::uuid FOR UPDATE),"
-                 " since AS ("
-                 " SELECT coalesce((SELECT score FROM prior), 0) AS best,"
-                 " greatest(0, extract(epoch FROM now() - coalesce((SELECT last_report_at FROM prior),"
-                 " (SELECT created_at FROM accounts WHERE player_id = $2::uuid))))::float8 AS seconds),"
-                 " kept AS ("
-                 " INSERT INTO scores AS old (leaderboard, player_id, score, reported_at, last_report_at)"
-                 " SELECT $1, $2::uuid, $3, now(), now() FROM since WHERE $3 <= best OR ($3 - best) <= $4::float8 * seconds"
-                 " ON CONFLICT (leaderboard, player_id) DO UPDATE SET"
-                 " score = greatest(old.score, excluded.score),"
-                 " reported_at = CASE WHEN excluded.score > old.score THEN excluded.reported_at ELSE old.reported_at END,"
-                 " last_report_at = excluded.last_report_at"
-                 " RETURNING score)"
-                 " SELECT (SELECT score FROM kept), best, seconds FROM since");
+Leaderboard::Leaderboard(ConnectionPool& pool, Limits limits)
+    : pool(pool), limits(limits), writer(pool, limits.pointsPerSecond, limits.writers) {
     pool.Prepare("score_rank", std::string("SELECT count(*) + 1 FROM scores s WHERE ") + kAhead);
     pool.Prepare("score_top",
                  "SELECT s.player_id::text, a.display_name, s.score FROM scores s JOIN accounts a USING (player_id) "
@@ -65,16 +47,13 @@ Leaderboard::Leaderboard(ConnectionPool& pool, Limits limits) : pool(pool), limi
 Leaderboard::Reported Leaderboard::Report(const std::string& leaderboard, const std::string& playerId, std::int64_t score) {
     if (score > limits.ceiling)
         throw ApiError(422, "score " + std::to_string(score) + " is above this leaderboard's ceiling of " + std::to_string(limits.ceiling));
-    auto connection = pool.Acquire();
-    pqxx::nontransaction tx(*connection);
-    const pqxx::row row = tx.exec_prepared1("score_report", leaderboard, playerId, score, limits.pointsPerSecond);
-    if (row[0].is_null()) {
-        const std::int64_t best = row[1].as<std::int64_t>();
-        const auto seconds = static_cast<long long>(std::floor(row[2].as<double>()));
-        throw ApiError(422, "score " + std::to_string(score) + " rose by " + std::to_string(score - best) + " in " +
+    const ScoreWriter::Outcome outcome = writer.Report(leaderboard, playerId, score);
+    if (!outcome.kept) {
+        const auto seconds = static_cast<long long>(std::floor(outcome.seconds));
+        throw ApiError(422, "score " + std::to_string(score) + " rose by " + std::to_string(score - outcome.best) + " in " +
                                 std::to_string(seconds) + " s, more than play allows");
     }
-    return {row[0].as<std::int64_t>()};
+    return {*outcome.kept};
 }
 
 std::vector<Leaderboard::Entry> Leaderboard::Top(const std::string& leaderboard, int limit) {

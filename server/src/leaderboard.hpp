@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection_pool.hpp"
+#include "score_writer.hpp"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@ public:
     struct Limits {
         std::int64_t ceiling = 0;
         double pointsPerSecond = 0;
+        int writers = 1;  // threads committing reports in batches
     };
     struct Entry {
         std::int64_t rank = 0;
@@ -28,7 +30,7 @@ public:
 
     Leaderboard(ConnectionPool& pool, Limits limits);
 
-    // Keeps the higher of the stored and the reported score. The rank is left to Around: counting the
+    // Keeps the higher of the stored and the reported score, answering once it is committed. The rank is left to Around: counting the
     // rows ahead walks a share of the whole board, too much for every report. Refuses (ApiError 422) a score above the
     // ceiling, or one above the player's best by more than play could add since their last report (since
     // the account was made, for a first report).
@@ -40,6 +42,7 @@ public:
 private:
     ConnectionPool& pool;
     Limits limits;
+    ScoreWriter writer;
 };
 
 }  // namespace server

@@ -50,6 +50,7 @@ std::optional<std::string> ApplyFile(const std::string& path, ServerConfig& conf
         config.listenAddress = json.value("listenAddress", config.listenAddress);
         config.port = json.value("port", config.port);
         config.threads = json.value("threads", config.threads);
+        config.scoreWriters = json.value("scoreWriters", config.scoreWriters);
         config.scoreCeiling = json.value("scoreCeiling", config.scoreCeiling);
         config.pointsPerSecond = json.value("pointsPerSecond", config.pointsPerSecond);
         config.ratePerSecond = json.value("ratePerSecond", config.ratePerSecond);
@@ -77,6 +78,7 @@ std::optional<std::string> Check(const ServerConfig& config) {
         return std::string("no database: set ") + ServerConfig::kDatabaseUrlVariable + " or pass --database-url-file";
     if (config.port < 0 || config.port > 65535) return "the port must be 0..65535";
     if (config.threads < 1 || config.threads > 256) return "threads must be 1..256";
+    if (config.scoreWriters < 1 || config.scoreWriters > config.threads) return "score writers must be 1..threads";
     if (config.scoreCeiling < 0 || config.pointsPerSecond <= 0) return "the score ceiling and points per second must be positive";
     if (config.ratePerSecond <= 0 || config.rateBurst < 1) return "the rate limit must be positive, its burst at least 1";
     if (config.transferCodeSeconds < 1) return "transfer codes must last at least a second";
@@ -99,6 +101,7 @@ std::optional<std::string> ServerConfig::Parse(const std::vector<std::string>& a
         {"--listen", [&](const std::string& v) { config.listenAddress = v; return !v.empty(); }},
         {"--port", [&](const std::string& v) { return ParseNumber(v, config.port); }},
         {"--threads", [&](const std::string& v) { return ParseNumber(v, config.threads); }},
+        {"--score-writers", [&](const std::string& v) { return ParseNumber(v, config.scoreWriters); }},
         {"--score-ceiling", [&](const std::string& v) { return ParseNumber(v, config.scoreCeiling); }},
         {"--points-per-second", [&](const std::string& v) { return ParseNumber(v, config.pointsPerSecond); }},
         {"--rate-limit", [&](const std::string& v) { return ParseNumber(v, config.ratePerSecond); }},
@@ -123,6 +126,7 @@ std::optional<std::string> ServerConfig::Parse(const std::vector<std::string>& a
 
 std::string ServerConfig::Usage() {
     return "usage: swerve-server [--config FILE.json] [--listen ADDRESS] [--port N] [--threads N]\n"
+           "                     [--score-writers N]\n"
            "                     [--score-ceiling N] [--points-per-second X] [--rate-limit X] [--rate-burst N]\n"
            "                     [--page-poll-ms N] [--database-url-file FILE]\n"
            "The database URL is read from $SWERVE_DATABASE_URL or from the file named by --database-url-file\n"

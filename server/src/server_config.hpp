@@ -17,6 +17,8 @@ struct ServerConfig {
     int port = 8080;  // 0 picks a free port; the log says which
     std::string databaseUrl;
     int threads = 8;  // request threads, each with its own database connection
+    // Threads that commit score reports in batches, each taking a connection of the pool while it writes.
+    int scoreWriters = 4;
     // Scores above this are refused, as are rises faster than pointsPerSecond since the last report.
     std::int64_t scoreCeiling = 10'000'000;
     double pointsPerSecond = 100.0;
