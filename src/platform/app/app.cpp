@@ -4,6 +4,7 @@
 #include "platform/app/command_line.hpp"
 #include "platform/app/frame_pacer.hpp"
 #include "platform/app/platform_types.hpp"
+#include "platform/app/program_location.hpp"
 #include "platform/app/trace_writer.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -45,11 +46,11 @@ std::runtime_error CannotWrite(const std::string& flag, const std::string& file,
 
 // An installed game reads the assets installed beside it, wherever the package put both; a game run
 // from its build folder finds none there and reads the source tree's.
-fs::path DefaultAssetsFolder(const GameSetup& game) {
-    std::error_code ec;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && !game.installedAssetsDir.empty()) {
+fs::path DefaultAssetsFolder(const GameSetup& game, const std::string& startedAs) {
+    const fs::path executable = ProgramLocation::Running(startedAs);
+    if (!executable.empty() && !game.installedAssetsDir.empty()) {
         fs::path installed = (executable.parent_path() / game.installedAssetsDir).lexically_normal();
+        std::error_code ec;
         if (fs::is_directory(installed, ec)) return installed;
     }
     return game.defaultAssetsDir;
@@ -143,7 +144,7 @@ fs::path Runner::ChooseDataFolder() {
 void Runner::BuildWorld() {
     WorldSettings settings;
     settings.types = &registry;
-    settings.assetsDir = options.assetsDir.empty() ? DefaultAssetsFolder(game) : fs::path(options.assetsDir);
+    settings.assetsDir = options.assetsDir.empty() ? DefaultAssetsFolder(game, options.startedAs) : fs::path(options.assetsDir);
     settings.dataDir = ChooseDataFolder();
     settings.seed = options.seed;
     settings.openHost = [this](World& built) -> AppHost& { return OpenHost(built); };
@@ -299,6 +300,7 @@ int RunApp(const AppOptions& options, const GameSetup& game) {
 
 int RunApp(int argc, char** argv, const GameSetup& game) {
     CommandLine line = CommandLine::Parse(argc, argv);
+    if (argc > 0) line.options.startedAs = argv[0];
     switch (line.outcome) {
         case CommandLine::Outcome::Help:
             std::fputs(CommandLine::Usage(argc > 0 ? fs::path(argv[0]).filename().string() : game.name).c_str(),

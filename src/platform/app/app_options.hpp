@@ -17,6 +17,7 @@ struct ScreenshotRequest {
 
 // Everything the command line can set. Empty optionals mean "the default of the platform".
 struct AppOptions {
+    std::string startedAs;  // the program's own name as started (argv[0]), to find where it is
     bool headless = false;
     bool offline = false;  // or "offline": true in config.json
     std::optional<RendererKind> renderer;  // unset: ChosenRenderer's default
