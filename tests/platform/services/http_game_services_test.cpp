@@ -90,6 +90,8 @@ public:
     std::map<std::string, std::string> tokens;  // token -> player id
     std::map<std::string, std::vector<std::string>> saves;  // name -> data of each version, base64
     std::map<std::string, std::string> codes;  // transfer code -> player id
+    std::vector<std::int64_t> scores;  // every score reported, in order
+    std::vector<std::int64_t> playedMillis;  // of every commit, in order
 
 private:
     std::string PlayerOf(const httplib::Request& req) {
@@ -153,7 +155,9 @@ private:
         });
         server.Post(R"(/v1/leaderboards/([^/]+)/scores)", [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
-            Reply(res, 200, {{"best", Json::parse(req.body)["score"]}, {"rank", 1}});
+            std::lock_guard lock(mutex);
+            scores.push_back(Json::parse(req.body)["score"].get<std::int64_t>());
+            Reply(res, 200, {{"best", scores.back()}, {"rank", 1}});
         });
         server.Post(R"(/v1/saves/([^/]+)/open)", [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
@@ -176,6 +180,7 @@ private:
             const Json body = Json::parse(req.body);
             auto& versions = saves[req.matches[1]];
             versions.push_back(body["data"]);
+            playedMillis.push_back(body["playedMillis"].get<std::int64_t>());
             Reply(res, 200, {{"name", req.matches[1]}, {"version", versions.size() - 1}, {"description", body["description"]}, {"conflict", false}});
         });
     }
@@ -332,6 +337,8 @@ TEST(HttpGameServices, ASignedInDeviceSavesReadsAndReportsWithEveryCompletionInA
     EXPECT_EQ(opened.handle.version, 0);
 
     const Bytes record = {0, 1, 2, 250, 255, 7, 0};
+    const auto played = static_cast<std::int64_t>(device.game.world().time.unscaledTime * 1000);
+    ASSERT_GT(played, 0);
     Device::Completion committed = device.Await([&](auto note, Device::Completion& c) {
         device.services->CommitUpdate(opened.handle, "Last save: now", record,
                                       [note, &c](SavedGameStatus s, SavedGameHandle h) { note(), c.status = s, c.handle = h; });
@@ -340,6 +347,7 @@ TEST(HttpGameServices, ASignedInDeviceSavesReadsAndReportsWithEveryCompletionInA
     ASSERT_EQ(committed.status, SavedGameStatus::Success);
     EXPECT_EQ(committed.handle.version, 1);
     EXPECT_EQ(committed.handle.description, "Last save: now");
+    EXPECT_EQ(server.playedMillis, std::vector<std::int64_t>{played}) << "how long this start has run";
 
     Device::Completion read = device.Await([&](auto note, Device::Completion& c) {
         device.services->ReadSavedData(committed.handle, [note, &c](SavedGameStatus s, Bytes b) { note(), c.status = s, c.bytes = b; });
@@ -500,8 +508,8 @@ TEST(HttpGameServices, OfflineNothingIsSentAndSignInCannotBeAsked) {
     EXPECT_TRUE(server.authorizations.empty());
 }
 
-// The platform goes while the server holds a request: it does not wait for the answer, and the
-// completion never runs.
+// The platform goes while the server holds a request: it waits no longer than its short grace, and
+// the completion never runs.
 TEST(HttpGameServices, GoingAwayDoesNotWaitForAHangingRequest) {
     FakeServer server;
     testsupport::TempFolder data;
@@ -518,6 +526,23 @@ TEST(HttpGameServices, GoingAwayDoesNotWaitForAHangingRequest) {
     EXPECT_FALSE(completed);
     EXPECT_EQ(server.hangsFinished, 0);
     server.Release();
+}
+
+// A game that quits just after a run still gets its score and its save to the server: the requests
+// already made go on for a moment after the platform goes, though nobody hears their answers.
+TEST(HttpGameServices, RequestsMadeJustBeforeGoingAwayStillReachTheServer) {
+    FakeServer server;
+    testsupport::TempFolder data;
+    bool completed = false;
+    {
+        Device device(data.Path(), server.Url());
+        ASSERT_EQ(device.SignIn(true), true);
+        device.services->ReportScore("board", 77, [&](bool) { completed = true; });
+        device.services->ReportScore("board", 78, [&](bool) { completed = true; });
+    }
+    EXPECT_FALSE(completed);
+    std::lock_guard lock(server.mutex);
+    EXPECT_EQ(server.scores, (std::vector<std::int64_t>{77, 78}));
 }
 
 // Device A shows a code on its sheet; device B types it on its sign-in keypad and signs in to A's

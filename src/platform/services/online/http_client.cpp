@@ -10,6 +10,8 @@ namespace {
 
 // Longest wait in one poll of the connection; the worker is woken earlier when the client stops.
 constexpr int kPollMs = 1000;
+// While closing, the grace's end is checked this often.
+constexpr int kClosingPollMs = 20;
 
 void InitialiseCurlOnce() {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -50,7 +52,8 @@ HttpClient::HttpClient(Settings settings) : settings(std::move(settings)) {
 HttpClient::~HttpClient() {
     {
         std::lock_guard lock(mutex);
-        stopping = true;
+        closingDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClosingGraceMs);
+        closing = true;
     }
     wake.notify_all();
     curl_multi_wakeup(static_cast<CURLM*>(multi));
@@ -84,16 +87,20 @@ void HttpClient::Work() {
         Job job;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return stopping || !queue.empty(); });
-            if (stopping) return;
+            wake.wait(lock, [this] { return closing || !queue.empty(); });
+            if (queue.empty() || OutOfTime()) return;
             job = std::move(queue.front());
             queue.pop_front();
         }
         HttpResponse response = Perform(job.request);
-        if (stopping) return;
+        if (closing) continue;  // sent for the server's sake; nobody is left to hear the answer
         std::lock_guard lock(mutex);
         finished.emplace_back(std::move(job.done), std::move(response));
     }
+}
+
+bool HttpClient::OutOfTime() const {
+    return closing && std::chrono::steady_clock::now() >= closingDeadline;
 }
 
 HttpResponse HttpClient::Perform(const HttpRequest& request) {
@@ -133,7 +140,7 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     curl_multi_add_handle(m, e);
     CURLcode result = CURLE_OK;
     bool done = false;
-    while (!done && !stopping) {
+    while (!done && !OutOfTime()) {
         int running = 0;
         curl_multi_perform(m, &running);
         int left = 0;
@@ -143,7 +150,7 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
                 done = true;
             }
         }
-        if (!done) curl_multi_poll(m, nullptr, 0, kPollMs, nullptr);
+        if (!done) curl_multi_poll(m, nullptr, 0, closing ? kClosingPollMs : kPollMs, nullptr);
     }
     curl_multi_remove_handle(m, e);
     if (!done) {

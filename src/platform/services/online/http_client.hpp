@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -35,8 +36,9 @@ struct HttpResponse {
 
 // Sends HTTP requests one after another on a worker thread of its own, so that no caller ever waits for
 // the network, and hands each answer back on the thread that calls Deliver (the main thread, once a
-// frame). Requests are sent in the order they were made. Destroying the client drops the requests not
-// yet sent, aborts the one on the wire at once and joins the worker; no callback runs after that.
+// frame). Requests are sent in the order they were made. Destroying the client gives the requests
+// already made a short grace to reach the server (a score reported just before the game quits is not
+// lost), then aborts what is left and joins the worker; no callback runs once destruction begins.
 class HttpClient {
 public:
     struct Settings {
@@ -48,6 +50,8 @@ public:
 
     // Answers above this size are refused (Failed): the server never sends so much.
     static constexpr std::size_t kMostResponseBytes = 1 << 20;
+    // How long destruction lets the requests already made go on.
+    static constexpr int kClosingGraceMs = 1500;
 
     explicit HttpClient(Settings settings);
     ~HttpClient();
@@ -69,6 +73,8 @@ private:
 
     void Work();
     HttpResponse Perform(const HttpRequest& request);
+    // Closing and past the grace: what is on the wire is abandoned.
+    bool OutOfTime() const;
 
     const Settings settings;
     void* multi = nullptr;  // the curl multi handle; polled so that Stop can wake it
@@ -76,7 +82,8 @@ private:
     std::condition_variable wake;
     std::deque<Job> queue;
     std::vector<std::pair<Done, HttpResponse>> finished;
-    std::atomic<bool> stopping{false};
+    std::atomic<bool> closing{false};
+    std::chrono::steady_clock::time_point closingDeadline;
     std::atomic<std::size_t> outstanding{0};
     std::thread worker;
 };

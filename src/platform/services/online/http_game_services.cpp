@@ -524,8 +524,11 @@ void HttpGameServices::CommitUpdate(const SavedGameHandle& handle, const std::st
         Soon([refusal, handle, completion = std::move(completion)] { completion(refusal, handle); });
         return;
     }
-    // The game keeps no play time of its own, so every version reports none.
-    const Json body = {{"version", handle.version}, {"description", description}, {"data", Base64::Encode(bytes)}, {"playedMillis", 0}};
+    // The game keeps no play time of its own; a version reports how long this start of the game has
+    // run, so that of two devices saving at once the one played longer wins under UseLongestPlaytime.
+    const auto playedMillis = static_cast<std::int64_t>(world.time.unscaledTime * 1000.0);
+    const Json body = {{"version", handle.version}, {"description", description}, {"data", Base64::Encode(bytes)},
+                       {"playedMillis", playedMillis}};
     Call("POST", "/v1/saves/" + handle.name + "/commit", &body,
          [this, handle, completion = std::move(completion)](const HttpResponse& r, const Json& json) {
              SavedGameStatus status = StatusOf(r);
