@@ -112,10 +112,10 @@ void ServicesOverlay::ShowSheet(const std::string& title, const std::string& mes
 void ServicesOverlay::ShowKeypad(const std::string& title, const std::string& keys, std::function<void(char)> typed,
                                  std::function<void()> erased, Button primary, Button secondary) {
     constexpr int kColumns = 8;
-    constexpr float kKeyWidth = 100, kKeyHeight = 110, kPitchX = 110, kPitchY = 122;
+    constexpr float kKeyWidth = 94, kKeyHeight = 100, kPitchX = 104, kPitchY = 112;
     const int rows = (static_cast<int>(keys.size()) + kColumns - 1) / kColumns;
     const float keysHeight = kPitchY * static_cast<float>(rows);
-    const float height = 700 + keysHeight;
+    const float height = 760 + keysHeight;
     GameObject& panel = Panel(NewRoot(), height);
     const float top = height / 2;
     Label(Box(world, panel, "Title", 0, top - 90, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
@@ -123,7 +123,7 @@ void ServicesOverlay::ShowKeypad(const std::string& title, const std::string& ke
                            TextAnchor::MiddleCenter);
     keypadEntry = &Label(Box(world, panel, "Entry", 0, top - 310, {kPanelWidth - 100, 110}), "", 80, kTextDark,
                          TextAnchor::MiddleCenter);
-    const float firstRow = top - 380 - kKeyHeight / 2;
+    const float firstRow = top - 390 - kKeyHeight / 2;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
         const char key = keys[i];
@@ -131,7 +131,7 @@ void ServicesOverlay::ShowKeypad(const std::string& title, const std::string& ke
                   (static_cast<float>(column) - (kColumns - 1) / 2.0f) * kPitchX, firstRow - static_cast<float>(row) * kPitchY,
                   kKeyWidth, kKeyHeight);
     }
-    const float buttonsRow = -top + 110;
+    const float buttonsRow = -top + 150;
     AddButton(panel, {"Erase", "Erase", std::move(erased)}, false, 0, buttonsRow + 150, 300, 110);
     AddButton(panel, std::move(primary), true, -215, buttonsRow, 400);
     BackPresses(panel, AddButton(panel, std::move(secondary), false, 215, buttonsRow, 400));
