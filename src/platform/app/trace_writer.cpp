@@ -46,13 +46,30 @@ TraceJson FieldsOf(const Component& component, const RegisteredType& type) {
     return fields;
 }
 
+// Whether `path` is `top` or lies below it.
+bool AtOrBelow(const std::string& path, const std::string& top) {
+    return path.starts_with(top) && (path.size() == top.size() || path[top.size()] == '/');
+}
+
+bool StrictlyBelow(const std::string& path, const std::string& top) {
+    return path.size() > top.size() && AtOrBelow(path, top);
+}
+
 // Whether `path` is one of `only` or lies below one, or is one of `alone`; everything is wanted when
 // neither names a path.
 bool Wanted(const std::string& path, const std::vector<std::string>& only, const std::vector<std::string>& alone) {
     if (only.empty() && alone.empty()) return true;
-    for (const std::string& top : only)
-        if (path.starts_with(top) && (path.size() == top.size() || path[top.size()] == '/')) return true;
+    if (std::any_of(only.begin(), only.end(), [&](const std::string& top) { return AtOrBelow(path, top); })) return true;
     return std::find(alone.begin(), alone.end(), path) != alone.end();
+}
+
+// Whether an object below `path` can be wanted: the walk leaves out the subtrees that cannot.
+bool WantedBelow(const std::string& path, const std::vector<std::string>& only, const std::vector<std::string>& alone) {
+    if (only.empty() && alone.empty()) return true;
+    const auto leadsToOne = [&](const std::string& wanted) { return StrictlyBelow(wanted, path); };
+    const auto withinOne = [&](const std::string& top) { return AtOrBelow(path, top); };
+    return std::any_of(only.begin(), only.end(), withinOne) || std::any_of(only.begin(), only.end(), leadsToOne) ||
+           std::any_of(alone.begin(), alone.end(), leadsToOne);
 }
 
 }  // namespace
@@ -73,18 +90,22 @@ TraceJson TraceWriter::Snapshot(const World& world, const Registry& registry, co
                                 const std::vector<std::string>& alone) {
     TraceJson objects = TraceJson::array();
     for (const auto& object : world.Objects())
-        if (!object->transform.parent()) AddObject(*object, registry, {only, alone}, objects);
+        if (!object->transform.parent()) AddObject(*object, object->name, registry, {only, alone}, objects);
     return {{"frame", world.time.frameCount},
             {"time", std::round(world.time.time * 1e6) / 1e6},
             {"scene", world.scenes.ActiveBuildIndex()},
             {"objects", std::move(objects)}};
 }
 
-void TraceWriter::AddObject(const GameObject& object, const Registry& registry, Selection wanted, TraceJson& objects) {
+void TraceWriter::AddObject(const GameObject& object, const std::string& path, const Registry& registry,
+                            Selection wanted, TraceJson& objects) {
     if (object.IsDestroyed()) return;
-    std::string path = object.Path();
-    if (Wanted(path, wanted.only, wanted.alone)) objects.push_back(Entry(object, std::move(path), registry));
-    for (Transform* child : object.transform.children()) AddObject(child->gameObject(), registry, wanted, objects);
+    if (Wanted(path, wanted.only, wanted.alone)) objects.push_back(Entry(object, path, registry));
+    if (!WantedBelow(path, wanted.only, wanted.alone)) return;
+    for (Transform* child : object.transform.children()) {
+        const GameObject& below = child->gameObject();
+        AddObject(below, path + "/" + below.name, registry, wanted, objects);
+    }
 }
 
 TraceJson TraceWriter::Entry(const GameObject& object, std::string path, const Registry& registry) {

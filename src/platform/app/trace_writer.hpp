@@ -48,8 +48,9 @@ private:
         const std::vector<std::string>& only;
         const std::vector<std::string>& alone;
     };
-    static void AddObject(const GameObject& object, const Registry& registry, Selection wanted,
-                          nlohmann::ordered_json& objects);
+    // The object at `path` and, where they can be wanted, those below it.
+    static void AddObject(const GameObject& object, const std::string& path, const Registry& registry,
+                          Selection wanted, nlohmann::ordered_json& objects);
     static nlohmann::ordered_json Entry(const GameObject& object, std::string path, const Registry& registry);
 
     const Registry& registry;

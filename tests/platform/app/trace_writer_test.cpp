@@ -132,6 +132,7 @@ TEST_F(TraceWriterTest, OnlyTheObjectsAtTheGivenPathsAreWrittenWithOrWithoutThos
         {{"Nobody"}, {}, {}},
         {{}, {"Canvas/HUD"}, {"Canvas/HUD"}},
         {{}, {"Canvas", "Player"}, {"Canvas", "Player"}},
+        {{}, {"Canvas/HUD/Score"}, {"Canvas/HUD/Score"}},
         {{"Canvas/HUD"}, {"Canvas"}, {"Canvas", "Canvas/HUD", "Canvas/HUD/Score"}},
         {{}, {"Canvas/HU", "Play"}, {}},
     };
