@@ -39,3 +39,20 @@ report_sanitizers() {
   fi
   echo "$name: no sanitizer report"
 }
+
+# memory_report LOG PATTERN NAME: prints the log's memory lines that match PATTERN under NAME, then
+# how far the peak went between the first of them and the last: what shows whether memory grows.
+memory_report() {
+  local log=$1 pattern=$2 name=$3
+  { grep -E "$pattern" "$log" || true; } | sed -E "s/^[A-Za-z]+: /$name: /" | awk -v name="$name" '
+    { print }
+    match($0, /peak [0-9.]+ MB/) {
+      peak = substr($0, RSTART + 5, RLENGTH - 8) + 0
+      at = $2 " " $3; sub(/:$/, "", at)
+      if (first == "") { first = peak; firstAt = at }
+      last = peak; lastAt = at
+    }
+    END {
+      if (first != "") printf "%s: peak memory %.1f MB after %s, %.1f MB after %s (%+.1f MB)\n", name, first, firstAt, last, lastAt, last - first
+    }'
+}
