@@ -58,6 +58,9 @@ void UiSystem::JoinRenderer() {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
+    // Each scene load brings new canvases; the destroyed ones' entries go here, or a long session
+    // would keep one per load and look through all of them every frame.
+    std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
     for (auto& c : canvases)
         if (c.get() == &canvas) return;
     canvases.emplace_back(&canvas);

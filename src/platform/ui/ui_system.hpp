@@ -42,6 +42,8 @@ public:
     UiSystem& operator=(const UiSystem&) = delete;
 
     void AddCanvas(Canvas& canvas);
+    // How many canvases it keeps track of: the live ones, and those destroyed since one was last added.
+    std::size_t TrackedCanvases() const { return canvases.size(); }
     // Canvases that are not inside another canvas, shown and enabled, in drawing order.
     std::vector<Canvas*> RootCanvases() const;
 

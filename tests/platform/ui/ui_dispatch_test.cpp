@@ -108,6 +108,23 @@ TEST_F(UiDispatchTest, LaterCanvasDrawsAndTakesPressesOverEarlierOnes) {
     EXPECT_EQ(journal->lines, (Lines{"Count 2"}));
 }
 
+// A canvas per scene load over a long session: the destroyed ones are let go, and what is left still
+// takes its presses.
+TEST_F(UiDispatchTest, CanvasesThatComeAndGoAreNotKeptOnceDestroyed) {
+    constexpr int kLoads = 50;
+    for (int load = 0; load < kLoads; ++load) {
+        GameObject& overlay = world.CreateObject("Overlay");
+        overlay.AddComponent<Canvas>();
+        Box(overlay, "Sheet", {540, 960}, {1080, 1920}).AddComponent<Image>();
+        world.Frame(kDt);
+        world.Destroy(overlay);
+        world.Frame(kDt);
+    }
+    EXPECT_LE(ui->TrackedCanvases(), 2u) << "the first canvas and the last one destroyed at most";
+    Tap({400, 100});
+    EXPECT_EQ(journal->lines, (Lines{"Count 2"}));
+}
+
 TEST_F(UiDispatchTest, ButtonBindingsRunInOrderWithTheirArguments) {
     GameObject& other = world.CreateObject("Other");
     left->onClick = {Bind("Plain"), Bind("Count", HandlerArg{7}), Bind("Say", HandlerArg{std::string("olá")}),
