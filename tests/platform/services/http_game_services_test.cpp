@@ -9,12 +9,14 @@
 #include "platform/core/log.hpp"
 #include "platform/services/online/account_file.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -92,6 +94,12 @@ public:
     std::map<std::string, std::string> codes;  // transfer code -> player id
     std::vector<std::int64_t> scores;  // every score reported, in order
     std::vector<std::int64_t> playedMillis;  // of every commit, in order
+    struct Standing {
+        std::string playerId, name;
+        std::int64_t score;
+    };
+    std::vector<Standing> board;  // the one leaderboard, best first once reported to
+    int aroundRequests = 0;
 
 private:
     std::string PlayerOf(const httplib::Request& req) {
@@ -155,9 +163,32 @@ private:
         });
         server.Post(R"(/v1/leaderboards/([^/]+)/scores)", [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
+            const std::string player = PlayerOf(req);
             std::lock_guard lock(mutex);
             scores.push_back(Json::parse(req.body)["score"].get<std::int64_t>());
+            board.push_back({player, "Tester", scores.back()});
+            std::stable_sort(board.begin(), board.end(), [](auto& x, auto& y) { return x.score > y.score; });
             Reply(res, 200, {{"best", scores.back()}, {"rank", 1}});
+        });
+        server.Get(R"(/v1/leaderboards/([^/]+)/top)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, false)) return;
+            std::lock_guard lock(mutex);
+            Json entries = Json::array();
+            const std::size_t limit = std::stoul(req.get_param_value("limit"));
+            for (std::size_t i = 0; i < board.size() && i < limit; ++i)
+                entries.push_back({{"rank", i + 1}, {"playerId", board[i].playerId}, {"displayName", board[i].name}, {"score", board[i].score}});
+            Reply(res, 200, {{"entries", entries}});
+        });
+        server.Get(R"(/v1/leaderboards/([^/]+)/around)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (Intercepted(req, res, true)) return;
+            const std::string player = PlayerOf(req);
+            std::lock_guard lock(mutex);
+            ++aroundRequests;
+            Json entries = Json::array();
+            for (std::size_t i = 0; i < board.size(); ++i)
+                if (board[i].playerId == player)
+                    entries.push_back({{"rank", i + 1}, {"playerId", player}, {"displayName", board[i].name}, {"score", board[i].score}});
+            Reply(res, 200, {{"entries", entries}});
         });
         server.Post(R"(/v1/saves/([^/]+)/open)", [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
@@ -526,6 +557,39 @@ TEST(HttpGameServices, GoingAwayDoesNotWaitForAHangingRequest) {
     EXPECT_FALSE(completed);
     EXPECT_EQ(server.hangsFinished, 0);
     server.Release();
+}
+
+// The screen shows the top rows with the player's own marked; a player below them still finds their
+// own row, asked for apart, under the top rows.
+TEST(HttpGameServices, TheLeaderboardScreenShowsTheTopRowsAndThePlayersOwnRowBelowThem) {
+    FakeServer server;
+    testsupport::TempFolder data;
+    Device device(data.Path(), server.Url());
+    ASSERT_EQ(device.SignIn(true), true);
+    ASSERT_TRUE(device.Score(5).success);
+    auto rowsShown = [&] {
+        device.services->ShowLeaderboards();
+        std::vector<std::pair<std::string, bool>> rows;
+        device.StepUntil([&] { return device.SheetText("Rows/Row0/Left") != "Loading..." && device.services->PendingCompletions() == 0; });
+        for (int i = 0; auto* row = device.game.world().Find(std::string(kSheet) + "/Rows/Row" + std::to_string(i)); ++i)
+            rows.emplace_back(device.SheetText("Rows/Row" + std::to_string(i) + "/Left") + " " +
+                                  device.SheetText("Rows/Row" + std::to_string(i) + "/Right"),
+                              row->GetComponent<platform::Image>()->color.a > 0);
+        return rows;
+    };
+    using Rows = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(rowsShown(), (Rows{{"1. Tester 5", true}}));
+    EXPECT_EQ(server.aroundRequests, 0) << "the player is on the top rows";
+
+    {
+        std::lock_guard lock(server.mutex);
+        for (int i = 0; i < HttpGameServices::kShownRows; ++i) server.board.insert(server.board.begin(), {"other-" + std::to_string(i), "Other", 91 + i});
+    }
+    const Rows shown = rowsShown();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(HttpGameServices::kShownRows + 1));
+    EXPECT_EQ(shown.front(), (std::pair<std::string, bool>{"1. Other 100", false}));
+    EXPECT_EQ(shown.back(), (std::pair<std::string, bool>{"11. Tester 5", true}));
+    EXPECT_EQ(server.aroundRequests, 1);
 }
 
 // A game that quits just after a run still gets its score and its save to the server: the requests

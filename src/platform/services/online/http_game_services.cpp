@@ -404,22 +404,32 @@ void HttpGameServices::ShowLeaderboards() {
     auto gathered = std::make_shared<Gathered>();
     gathered->boards.resize(settings.leaderboards.size());
     if (settings.leaderboards.empty()) ShowRowsIfStillShown(screen, title, {});
+    auto boardDone = [this, gathered, screen, title] {
+        if (++gathered->answered < gathered->boards.size()) return;
+        std::vector<ServicesOverlay::Row> all;
+        for (auto& boardRows : gathered->boards) all.insert(all.end(), boardRows.begin(), boardRows.end());
+        ShowRowsIfStillShown(screen, title, all);
+    };
     for (std::size_t b = 0; b < settings.leaderboards.size(); ++b) {
         const ServicesSettings::Entry board = settings.leaderboards[b];
         const std::string path = "/v1/leaderboards/" + board.id + "/top?limit=" + std::to_string(kShownRows);
-        auto answer = [this, gathered, b, board, screen, title](const HttpResponse& r, const Json& json) {
+        auto answer = [this, gathered, b, board, boardDone](const HttpResponse& r, const Json& json) {
             auto& rows = gathered->boards[b];
             if (settings.leaderboards.size() > 1) rows.push_back({board.name, "", false});
-            const Json entries = json.is_object() && json.contains("entries") && json["entries"].is_array() ? json["entries"] : Json::array();
-            for (const Json& e : entries)
-                rows.push_back({std::to_string(Integer(e, "rank").value_or(0)) + ". " + TextOf(e, "displayName"),
-                                std::to_string(Integer(e, "score").value_or(0)), TextOf(e, "playerId") == PlayerId()});
+            const std::size_t before = rows.size();
+            const bool listed = AddLeaderboardRows(rows, json);
             if (!Succeeded(r)) rows.push_back({"The server cannot be reached", "", false});
-            else if (entries.empty()) rows.push_back({"No scores yet", "", false});
-            if (++gathered->answered < gathered->boards.size()) return;
-            std::vector<ServicesOverlay::Row> all;
-            for (auto& boardRows : gathered->boards) all.insert(all.end(), boardRows.begin(), boardRows.end());
-            ShowRowsIfStillShown(screen, title, all);
+            else if (rows.size() == before) rows.push_back({"No scores yet", "", false});
+            if (!Succeeded(r) || listed) {
+                boardDone();
+                return;
+            }
+            // Below the top rows, the player's own row still shows where they stand.
+            Call("GET", "/v1/leaderboards/" + board.id + "/around?span=0", nullptr,
+                 [this, gathered, b, boardDone](const HttpResponse&, const Json& around) {
+                     AddLeaderboardRows(gathered->boards[b], around);
+                     boardDone();
+                 });
         };
         if (!IsValidId(board.id)) {
             Soon([answer] { answer(HttpResponse{}, Json()); });
@@ -427,6 +437,18 @@ void HttpGameServices::ShowLeaderboards() {
         }
         Call("GET", path, nullptr, std::move(answer));
     }
+}
+
+bool HttpGameServices::AddLeaderboardRows(std::vector<ServicesOverlay::Row>& rows, const Json& json) const {
+    const Json entries = json.is_object() && json.contains("entries") && json["entries"].is_array() ? json["entries"] : Json::array();
+    bool players = false;
+    for (const Json& e : entries) {
+        const bool own = TextOf(e, "playerId") == PlayerId();
+        players = players || own;
+        rows.push_back({std::to_string(Integer(e, "rank").value_or(0)) + ". " + TextOf(e, "displayName"),
+                        std::to_string(Integer(e, "score").value_or(0)), own});
+    }
+    return players;
 }
 
 void HttpGameServices::ShowAchievements() {

@@ -117,6 +117,8 @@ private:
     // Why a request for that id cannot be made now, or empty.
     std::string Refusal(const std::string& id) const;
     void ShowLoading(const std::string& title);
+    // Appends a row for each entry of a leaderboard answer; true when one of them is the player's.
+    bool AddLeaderboardRows(std::vector<ServicesOverlay::Row>& rows, const Json& json) const;
     void ShowRowsIfStillShown(std::uint64_t screen, const std::string& title, const std::vector<ServicesOverlay::Row>& rows);
 
     World& world;
