@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/core/component_list.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/routine_runner.hpp"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -55,13 +60,24 @@ public:
     // The registered type, or null for an unregistered component.
     const ComponentType* Type() const;
 
+    // A new component of type T. The frame calls Update only on components whose type has one of its
+    // own; made otherwise (make_unique), a component is taken to have one.
+    template <class T, class... Args>
+    static std::unique_ptr<T> Make(Args&&... args) {
+        auto made = std::make_unique<T>(std::forward<Args>(args)...);
+        made->ownUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)(float)>;
+        return made;
+    }
+
 private:
     friend class GameObject;
     friend class World;
-
+    friend class ComponentList;
     GameObject* owner = nullptr;
     bool created = false;
     bool started = false;
+    bool ownUpdate = true;
+    ComponentList::Places listPlaces = ComponentList::Unlisted();
     RoutineRunner routines;
 };
 

@@ -38,7 +38,8 @@ public:
     Component& AddComponent(std::unique_ptr<Component> component);
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        // Through T: Component is not complete here.
+        return static_cast<T&>(AddComponent(T::template Make<T>(std::forward<Args>(args)...)));
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }

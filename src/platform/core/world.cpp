@@ -70,7 +70,7 @@ void World::Frame(float dt) {
 void World::SetInBackground(bool inBackground) {
     if (!pause.SetBackground(inBackground)) return;
     // Components added by a handler wait for the next change.
-    const std::size_t count = components.size();
+    const std::size_t count = components.Size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components[i];
         if (c && c->created && c->enabled && Usable(*c)) c->OnApplicationPause(inBackground);
@@ -78,19 +78,20 @@ void World::SetInBackground(bool inBackground) {
 }
 
 void World::RunStartSteps() {
-    // Start steps may create objects whose components then wait for the next frame.
-    std::vector<Component*> batch;
-    batch.swap(pendingStart);
-    for (Component* c : batch) {
-        if (!c->owner || c->owner->destroying) continue;
-        if (c->started) continue;
-        if (!c->enabled || !c->owner->activeInTree) {
-            pendingStart.push_back(c);
-            continue;
-        }
+    // Start steps may create objects whose components then wait for the next frame. Components of
+    // removed objects stay listed until the end of the frame takes them off.
+    // (A scene loaded at once from a step empties the list under the walk.)
+    const std::size_t count = pendingStart.Size();
+    for (std::size_t i = 0; i < count && i < pendingStart.Size(); ++i) {
+        pendingStart.Prefetch(i);
+        Component* c = pendingStart[i];
+        if (!c || c->owner->destroying) continue;
+        if (!c->enabled || !c->owner->activeInTree) continue;  // waits until enabled and shown
+        pendingStart.Remove(*c);
         c->started = true;
         c->Start();
     }
+    pendingStart.Compact();
 }
 
 void World::RunFixedSteps() {
@@ -108,9 +109,11 @@ void World::RunFixedSteps() {
 }
 
 void World::RunUpdates(float dt) {
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
+    // Only components with an Update of their own are listed; those added meanwhile wait for their Start.
+    const std::size_t count = updaters.Size();
+    for (std::size_t i = 0; i < count && i < updaters.Size(); ++i) {
+        updaters.Prefetch(i);
+        Component* c = updaters[i];
         if (c && c->started && c->enabled && Usable(*c)) c->Update(dt);
     }
 }
@@ -199,12 +202,15 @@ GameObject& World::Adopt(std::vector<std::unique_ptr<GameObject>> built, Scene* 
     return first;
 }
 
-void World::RegisterComponent(Component& component) { components.push_back(&component); }
+void World::RegisterComponent(Component& component) {
+    components.Add(component);
+    if (component.ownUpdate) updaters.Add(component);
+}
 
 void World::ActivateComponent(Component& c) {
     if (!c.created) {
         c.created = true;
-        pendingStart.push_back(&c);
+        pendingStart.Add(c);
         c.OnCreate();
     }
     if (c.enabled && c.owner->activeInTree && !c.owner->destroying) c.OnEnable();
@@ -252,6 +258,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 void World::TearDown(GameObject& object) {
     if (object.torn) return;
     object.torn = true;
+    torn.push_back(&object);
     // Hooks run parent first, while the whole tree still exists.
     for (std::size_t i = 0; i < object.components.size(); ++i) {
         Component& c = *object.components[i];
@@ -272,15 +279,29 @@ void World::FlushDestroyed() {
         batch.swap(pendingDestroy);
         for (GameObject* o : batch) TearDown(*o);
     }
-    auto torn = [](const Component* c) { return c->owner->torn; };
-    std::erase_if(components, torn);
-    std::erase_if(pendingStart, torn);
-    for (auto& o : objects) {
-        if (!o->torn) continue;
+    // Only the removed objects are visited: their components know their places in the lists, and the
+    // objects are found by address; removing a few among many costs little more than the few.
+    for (GameObject* o : torn) {
+        Unlist(*o);
         if (Transform* parent = o->transform.parent(); parent && !parent->gameObject().torn)
             o->transform.SetParent(nullptr, false);
     }
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->torn; });
+    components.Compact();
+    updaters.Compact();
+    pendingStart.Compact();
+    std::sort(torn.begin(), torn.end());
+    std::erase_if(objects, [this](const std::unique_ptr<GameObject>& o) {
+        return std::binary_search(torn.begin(), torn.end(), o.get());
+    });
+    torn.clear();
+}
+
+void World::Unlist(GameObject& object) {
+    for (auto& c : object.components) {
+        components.Remove(*c);
+        updaters.Remove(*c);
+        pendingStart.Remove(*c);
+    }
 }
 
 GameObject* World::Find(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/component_list.hpp"
 #include "platform/core/frame_hook.hpp"
 #include "platform/core/log_once.hpp"
 #include "platform/core/pause_state.hpp"
@@ -70,7 +71,7 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components)
+        for (Component* c : components.Items())
             if (c && Usable(*c))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
@@ -131,17 +132,20 @@ private:
     void RunTimedDestroys();
     void FlushDestroyed();
     void TearDown(GameObject& object);
+    void Unlist(GameObject& object);
     void MarkDestroying(GameObject& object);
     void DestroyAllObjects();
 
     std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<Component*> components;     // creation order; null where removed
-    std::vector<Component*> pendingStart;   // created, not started yet
+    ComponentList components{ComponentListKind::All};  // creation order
+    ComponentList updaters{ComponentListKind::Updates};  // creation order
+    ComponentList pendingStart{ComponentListKind::Starts};
     std::vector<Ref<Component>> routineOwners;
     std::vector<DelayedCall> delayedCalls;
     LogOnce notices;  // a delayed call of a missing handler, reported once per handler and object
     std::vector<TimedDestroy> timedDestroys;
     std::vector<GameObject*> pendingDestroy;
+    std::vector<GameObject*> torn;  // during FlushDestroyed: every object whose hooks have run
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services;
     std::vector<FrameHook*> hooks;
     PauseState pause;

@@ -20,7 +20,7 @@ public:
     RegisteredType& Add(std::string name) {
         if (byName.count(name)) throw std::logic_error("component type registered twice: " + name);
         auto type = std::make_unique<RegisteredType>(name, std::type_index(typeid(T)),
-                                                     [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+                                                     [] { return std::unique_ptr<Component>(Component::Make<T>()); });
         TypeBuilder<T> builder(*type);
         T::Describe(builder);
         RegisteredType& ref = *type;

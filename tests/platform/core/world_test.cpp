@@ -270,5 +270,113 @@ TEST(WorldTest, FindByPathTagAndComponentInChildrenDepthFirst) {
     EXPECT_EQ(root.GetComponentInChildren<StepRecorder>()->label, "top") << "the object itself comes first";
 }
 
+
+// Updates in the order of their objects' labels.
+std::vector<std::string> Updated(const std::vector<std::string>& journal) {
+    std::vector<std::string> labels;
+    for (const auto& line : Only(journal, "Update")) labels.push_back(line.substr(0, line.find('.')));
+    return labels;
+}
+
+struct RemovalPattern {
+    std::string name;
+    std::vector<int> removed;  // of objects o0 .. o9
+};
+
+class WorldRemovals : public ::testing::TestWithParam<RemovalPattern> {};
+
+// Many removals in one frame, whatever share of the world they are, leave the rest stepping in creation
+// order, and objects made afterwards come after them.
+TEST_P(WorldRemovals, LeaveTheOthersSteppingInCreationOrder) {
+    std::vector<std::string> journal;  // outlives the world, whose end still writes to it
+    World world;
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 10; ++i) {
+        made.push_back(&world.CreateObject("o" + std::to_string(i)));
+        made.back()->AddComponent<StepRecorder>(journal, "o" + std::to_string(i));
+    }
+    world.Frame(0.02f);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 10; ++i)
+        if (std::find(GetParam().removed.begin(), GetParam().removed.end(), i) == GetParam().removed.end())
+            expected.push_back("o" + std::to_string(i));
+    for (int i : GetParam().removed) world.Destroy(*made[static_cast<std::size_t>(i)]);
+    world.Frame(0.02f);
+    journal.clear();
+
+    world.Frame(0.02f);
+    EXPECT_EQ(Updated(journal), expected);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(world.Find("o" + std::to_string(i)) != nullptr,
+                  std::find(expected.begin(), expected.end(), "o" + std::to_string(i)) != expected.end())
+            << i;
+    EXPECT_EQ(world.Objects().size(), expected.size());
+
+    world.CreateObject("late").AddComponent<StepRecorder>(journal, "late");
+    if (!expected.empty()) world.Destroy(*world.Find(expected.front()));  // a removal after closing holes
+    world.Frame(0.02f);  // the late one's start
+    journal.clear();
+    world.Frame(0.02f);
+    if (!expected.empty()) expected.erase(expected.begin());
+    expected.push_back("late");
+    EXPECT_EQ(Updated(journal), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, WorldRemovals,
+    ::testing::Values(RemovalPattern{"one_in_the_middle", {4}}, RemovalPattern{"every_other", {1, 3, 5, 7, 9}},
+                      RemovalPattern{"most_from_the_front", {0, 1, 2, 3, 4, 5, 6}},
+                      RemovalPattern{"all_but_the_last", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+                      RemovalPattern{"all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}),
+    [](const auto& info) { return info.param.name; });
+
+// Updates come from the type's own Update or any base's; components made by hand are stepped too.
+class CountingBase : public Component {
+public:
+    void Update(float) override { ++updates; }
+    int updates = 0;
+};
+class CountingDerived : public CountingBase {};
+class Quiet : public Component {};
+
+TEST(WorldTest, EveryComponentWithAnUpdateIsStepped) {
+    World world;
+    GameObject& o = world.CreateObject("o");
+    auto& inherited = o.AddComponent<CountingDerived>();
+    auto& byHand = static_cast<CountingBase&>(o.AddComponent(std::make_unique<CountingBase>()));
+    o.AddComponent<Quiet>();
+    auto& after = o.AddComponent<CountingBase>();
+    for (int i = 0; i < 3; ++i) world.Frame(0.02f);
+    EXPECT_EQ(inherited.updates, 3);
+    EXPECT_EQ(byHand.updates, 3);
+    EXPECT_EQ(after.updates, 3);
+}
+
+// Makes an object with a recorder in its start step.
+class MakesInStart : public Component {
+public:
+    MakesInStart(std::vector<std::string>& journal, std::string label) : journal(journal), label(std::move(label)) {}
+    void Start() override { world().CreateObject(label).AddComponent<StepRecorder>(journal, label); }
+    std::vector<std::string>& journal;
+    std::string label;
+};
+
+// Start steps come in creation order, also for a component that waited (disabled) while one made later,
+// by another's start, waited for the next frame.
+TEST(WorldTest, AWaitingStartKeepsItsTurnInCreationOrder) {
+    std::vector<std::string> journal;  // outlives the world, whose end still writes to it
+    World world;
+    world.CreateObject("maker").AddComponent<MakesInStart>(journal, "made");
+    auto& waiting = world.CreateObject("waiting").AddComponent<StepRecorder>(journal, "waiting");
+    waiting.enabled = false;
+    world.Frame(0.02f);
+    EXPECT_TRUE(Only(journal, "Start").empty());
+    waiting.enabled = true;
+    world.Frame(0.02f);
+    EXPECT_EQ(Only(journal, "Start"), (std::vector<std::string>{"waiting.Start", "made.Start"}));
+    world.Frame(0.02f);
+    EXPECT_EQ(Only(journal, "Start").size(), 2u) << "each starts once";
+}
+
 }  // namespace
 }  // namespace platform
