@@ -4,15 +4,25 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 
-#include <algorithm>
-
 namespace platform {
 
 AnimationSystem::AnimationSystem(World& world) : world(world) { world.AddHook(*this); }
 
-AnimationSystem::~AnimationSystem() { world.RemoveHook(*this); }
+AnimationSystem::~AnimationSystem() {
+    world.RemoveHook(*this);
+    for (Component* c : animators.Items())
+        if (c) static_cast<Animator*>(c)->system = nullptr;
+}
 
-void AnimationSystem::Add(Animator& animator) { animators.emplace_back(&animator); }
+void AnimationSystem::Add(Animator& animator) {
+    animator.system = this;
+    animators.Add(animator);
+}
+
+void AnimationSystem::Remove(Animator& animator) {
+    animators.Remove(animator);
+    animator.system = nullptr;
+}
 
 void AnimationSystem::Animate(World& w, float dt) { AdvanceAll(dt, w.time.unscaledDeltaTime); }
 
@@ -20,14 +30,15 @@ void AnimationSystem::AnimateHeld(World&, float dt) { AdvanceAll(std::nullopt, d
 
 void AnimationSystem::AdvanceAll(std::optional<float> scaledDt, float unscaledDt) {
     // Animators created by events of this phase start with the next frame.
-    const std::size_t count = animators.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Animator* a = animators[i].get();
+    animators.Compact();
+    const std::size_t count = animators.Size();
+    for (std::size_t i = 0; i < count && i < animators.Size(); ++i) {
+        animators.Prefetch(i);
+        auto* a = static_cast<Animator*>(animators[i]);
         if (!a || !a->enabled || !a->gameObject().activeInHierarchy() || a->gameObject().IsDestroyed()) continue;
         if (a->unscaledTime) a->Advance(unscaledDt);
         else if (scaledDt) a->Advance(*scaledDt);
     }
-    std::erase_if(animators, [](const Ref<Animator>& r) { return !r; });
 }
 
 }  // namespace platform

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/core/component_list.hpp"
 #include "platform/core/frame_hook.hpp"
-#include "platform/core/ref.hpp"
 #include "platform/core/service.hpp"
 
 #include <optional>
-#include <vector>
 
 namespace platform {
 
@@ -23,7 +22,9 @@ public:
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
+    // An animator joins at its creation step and leaves when it is destroyed.
     void Add(Animator& animator);
+    void Remove(Animator& animator);
     void Animate(World&, float dt) override;
     void AnimateHeld(World&, float dt) override;
 
@@ -33,7 +34,7 @@ private:
     void AdvanceAll(std::optional<float> scaledDt, float unscaledDt);
 
     World& world;
-    std::vector<Ref<Animator>> animators;
+    ComponentList animators{ComponentListKind::System};
 };
 
 }  // namespace platform

@@ -20,7 +20,9 @@ constexpr double kMaxLoopsPerStep = 64;
 }  // namespace
 
 Animator::Animator() = default;
-Animator::~Animator() = default;
+Animator::~Animator() {
+    if (system) system->Remove(*this);
+}
 
 void Animator::SetTrigger(std::string name) {
     if (!IsTriggerSet(name)) triggers.push_back(std::move(name));
@@ -80,7 +82,8 @@ void Animator::Bind() {
             warned = true;
             continue;
         }
-        bindings.push_back({&track, &found->gameObject(), target});
+        const bool own = found == &transform();
+        bindings.push_back({&track, own, own ? nullptr : &found->gameObject(), target});
     }
 }
 
@@ -118,16 +121,18 @@ void Animator::Apply() {
     double at = std::min(time, length);
     if (playing.loop && length > 0) at = std::fmod(time, length);
     for (const Binding& b : bindings) {
-        GameObject* object = b.object.get();
+        GameObject* object = b.own ? &gameObject() : b.object.get();
         if (!object || (NeedsTarget(*b.track) && !b.target)) continue;
         WriteTrack(*b.track, *object, b.target.get(), static_cast<float>(at));
     }
 }
 
 void Animator::FireEvents() {
-    const auto clip = running->states[static_cast<std::size_t>(current)].clip;
-    const bool loop = running->states[static_cast<std::size_t>(current)].loop;
-    if (!clip || clip->events.empty()) return;
+    const auto& playing = running->states[static_cast<std::size_t>(current)];
+    if (!playing.clip || playing.clip->events.empty()) return;
+    // Held: a handler may switch controllers and so release the clip being played.
+    const auto clip = playing.clip;
+    const bool loop = playing.loop;
     const double length = clip->length;
     const double from = eventTime;
     const double to = loop && length > 0 ? time : std::min(time, length);

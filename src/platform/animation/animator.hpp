@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class AnimationSystem;
 struct AnimationEvent;
 struct AnimationTrack;
 class AnimatorController;
@@ -58,9 +59,11 @@ public:
     static void Describe(TypeBuilder<Animator>& t);
 
 private:
+    friend class AnimationSystem;
     struct Binding {
         const AnimationTrack* track = nullptr;
-        Ref<GameObject> object;
+        bool own = false;         // the animator's own object, which outlives it
+        Ref<GameObject> object;  // another one, else unset
         Ref<Component> target;  // the coloured or pictured component, when the property needs one
     };
 
@@ -82,6 +85,7 @@ private:
     std::vector<Binding> bindings;
     bool warned = false;
     LogOnce notices;  // a missing state or receiver, reported once each
+    AnimationSystem* system = nullptr;  // while it steps this animator
 };
 
 }  // namespace platform

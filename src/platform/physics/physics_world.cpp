@@ -3,6 +3,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/maths.hpp"
+#include "platform/core/prefetch.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -56,6 +57,7 @@ b2Vec2 CoreHalf(const BoxShape& shape) {
 // dynamic tree, for layers that many colliders look into, and its exact overlap test of rounded boxes.
 struct ColliderSlot {
     Collider2D* collider = nullptr;
+    const GameObject* object = nullptr;  // the collider's, kept here to be asked for early
     std::string layerName;    // the layer name last resolved
     bool resolved = false;
     int layer = kNoLayer;     // its index; kNoLayer while the name is unknown
@@ -282,6 +284,7 @@ void PhysicsWorld::Add(Collider2D& collider) {
     if (collider.physics) return;
     ColliderSlot slot;
     slot.collider = &collider;
+    slot.object = &collider.gameObject();
     collider.physics = this;
     collider.slot = impl->colliders.size();
     collider.serial = impl->nextSerial++;
@@ -347,8 +350,13 @@ void PhysicsWorld::MoveBodies(float step) {
 
 void PhysicsWorld::PlaceColliders() {
     for (auto& layer : impl->layerData) layer->members.clear();
-    for (std::size_t index = 0; index < impl->colliders.size(); ++index) {
-        ColliderSlot& slot = impl->colliders[index];
+    auto& slots = impl->colliders;
+    for (std::size_t index = 0; index < slots.size(); ++index) {
+        if (index + kPrefetchFar < slots.size()) {
+            PrefetchMemory(slots[index + kPrefetchFar].collider);
+            PrefetchMemory(slots[index + kPrefetchFar].object);
+        }
+        ColliderSlot& slot = slots[index];
         const Collider2D& collider = *slot.collider;
         if (!collider.TakesPartInContacts()) {
             impl->Leave(slot);

@@ -132,6 +132,35 @@ TEST(AnimatorTest, DisabledAnimatorIsFrozenAndGoesOnWhereItStopped) {
     EXPECT_EQ(f.journal->lines, (Lines{"Say half"}));
 }
 
+// Animators of removed objects leave, whatever share of them goes at once; the others play on where
+// they were, and one made afterwards starts from the beginning.
+TEST(AnimatorTest, RemovedAnimatorsLeaveAndTheOthersPlayOn) {
+    testing::AnimationFixture f;
+    const auto rise = f.Controller("anim/rise.json", kRise);
+    std::vector<Image*> images;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = f.world.CreateObject("Glow" + std::to_string(i));
+        images.push_back(&o.AddComponent<Image>());
+        f.Animated(o, rise);
+        objects.push_back(&o);
+    }
+    f.Frames(2);  // 0 .. 0.1
+    for (int i : {0, 2, 3, 5}) f.world.Destroy(*objects[static_cast<std::size_t>(i)]);
+    f.Frames(1);
+    GameObject& late = f.world.CreateObject("Late");
+    Image& lateImage = late.AddComponent<Image>();
+    f.Animated(late, rise);
+    f.Frames(2);
+    EXPECT_NEAR(images[1]->color.a, 0.4f, 1e-4f);
+    EXPECT_NEAR(images[4]->color.a, 0.4f, 1e-4f);
+    EXPECT_NEAR(lateImage.color.a, 0.1f, 1e-4f);
+    f.world.Destroy(*objects[1]);
+    f.Frames(1);
+    EXPECT_NEAR(images[4]->color.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(lateImage.color.a, 0.2f, 1e-4f);
+}
+
 TEST(AnimatorTest, TimeScaleSlowsTheClip) {
     testing::AnimationFixture f;
     GameObject& o = f.world.CreateObject("Glow");
