@@ -51,7 +51,7 @@ HttpApi::HttpApi(const ServerConfig& config, ConnectionPool& pool, RequestLog& l
       pool(pool),
       log(log),
       accounts(pool, config.transferCodeSeconds),
-      leaderboard(pool, {config.scoreCeiling, config.pointsPerSecond, config.scoreWriters}),
+      leaderboard(pool, {config.scoreCeiling, config.pointsPerSecond, config.scoreWriters, config.topCacheMillis}),
       achievements(pool, config.achievements),
       savedGames(pool),
       rateLimiter(config.ratePerSecond, config.rateBurst) {

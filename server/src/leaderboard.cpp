@@ -30,7 +30,10 @@ using ReadOnly = pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx:
 }  // namespace
 
 Leaderboard::Leaderboard(ConnectionPool& pool, Limits limits)
-    : pool(pool), limits(limits), writer(pool, limits.pointsPerSecond, limits.writers) {
+    : pool(pool),
+      limits(limits),
+      writer(pool, limits.pointsPerSecond, limits.writers),
+      topCache(kTopRows, std::chrono::milliseconds(limits.topCacheMillis)) {
     pool.Prepare("score_rank", std::string("SELECT count(*) + 1 FROM scores s WHERE ") + kAhead);
     pool.Prepare("score_top",
                  "SELECT s.player_id::text, a.display_name, s.score FROM scores s JOIN accounts a USING (player_id) "
@@ -53,13 +56,21 @@ Leaderboard::Reported Leaderboard::Report(const std::string& leaderboard, const 
         throw ApiError(422, "score " + std::to_string(score) + " rose by " + std::to_string(score - outcome.best) + " in " +
                                 std::to_string(seconds) + " s, more than play allows");
     }
+    topCache.Reported(leaderboard, *outcome.kept);
     return {*outcome.kept};
 }
 
 std::vector<Leaderboard::Entry> Leaderboard::Top(const std::string& leaderboard, int limit) {
-    auto connection = pool.Acquire();
-    pqxx::nontransaction tx(*connection);
-    return Entries(tx.exec_prepared("score_top", leaderboard, limit), 1);
+    std::uint64_t generation = 0;
+    std::optional<std::vector<Entry>> entries = topCache.Find(leaderboard, generation);
+    if (!entries) {
+        auto connection = pool.Acquire();
+        pqxx::nontransaction tx(*connection);
+        entries = Entries(tx.exec_prepared("score_top", leaderboard, kTopRows), 1);
+        topCache.Keep(leaderboard, generation, *entries);
+    }
+    entries->resize(std::min(entries->size(), static_cast<std::size_t>(std::max(limit, 0))));
+    return *entries;
 }
 
 std::vector<Leaderboard::Entry> Leaderboard::Around(const std::string& leaderboard, const std::string& playerId, int span) {

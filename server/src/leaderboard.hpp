@@ -2,6 +2,7 @@
 
 #include "connection_pool.hpp"
 #include "score_writer.hpp"
+#include "top_cache.hpp"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@ public:
         std::int64_t ceiling = 0;
         double pointsPerSecond = 0;
         int writers = 1;  // threads committing reports in batches
+        int topCacheMillis = 0;  // how long a top read may be served again; 0 reads the database each time
     };
     struct Entry {
         std::int64_t rank = 0;
@@ -35,6 +37,8 @@ public:
     // ceiling, or one above the player's best by more than play could add since their last report (since
     // the account was made, for a first report).
     Reported Report(const std::string& leaderboard, const std::string& playerId, std::int64_t score);
+    static constexpr int kTopRows = 100;
+    // The first `limit` (1..kTopRows) rows.
     std::vector<Entry> Top(const std::string& leaderboard, int limit);
     // Up to `span` rows either side of the player's, theirs included; nothing when they have no score.
     std::vector<Entry> Around(const std::string& leaderboard, const std::string& playerId, int span);
@@ -43,6 +47,7 @@ private:
     ConnectionPool& pool;
     Limits limits;
     ScoreWriter writer;
+    TopCache<Entry> topCache;
 };
 
 }  // namespace server

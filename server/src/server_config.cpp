@@ -58,6 +58,7 @@ std::optional<std::string> ApplyFile(const std::string& path, ServerConfig& conf
         config.transferCodeSeconds = json.value("transferCodeSeconds", config.transferCodeSeconds);
         config.defaultLeaderboard = json.value("defaultLeaderboard", config.defaultLeaderboard);
         config.pagePollMillis = json.value("pagePollMillis", config.pagePollMillis);
+        config.topCacheMillis = json.value("topCacheMillis", config.topCacheMillis);
         if (json.contains("achievements")) {
             config.achievements.clear();
             for (const auto& [id, steps] : json.at("achievements").items()) config.achievements[id] = steps.get<std::int64_t>();
@@ -81,6 +82,7 @@ std::optional<std::string> Check(const ServerConfig& config) {
     if (config.scoreWriters < 1 || config.scoreWriters > config.threads) return "score writers must be 1..threads";
     if (config.scoreCeiling < 0 || config.pointsPerSecond <= 0) return "the score ceiling and points per second must be positive";
     if (config.ratePerSecond <= 0 || config.rateBurst < 1) return "the rate limit must be positive, its burst at least 1";
+    if (config.topCacheMillis < 0) return "the top cache's age cannot be negative";
     if (config.transferCodeSeconds < 1) return "transfer codes must last at least a second";
     for (const auto& [id, steps] : config.achievements)
         if (steps < 1) return "achievement " + id + " needs at least one step";
@@ -107,6 +109,7 @@ std::optional<std::string> ServerConfig::Parse(const std::vector<std::string>& a
         {"--rate-limit", [&](const std::string& v) { return ParseNumber(v, config.ratePerSecond); }},
         {"--rate-burst", [&](const std::string& v) { return ParseNumber(v, config.rateBurst); }},
         {"--page-poll-ms", [&](const std::string& v) { return ParseNumber(v, config.pagePollMillis); }},
+        {"--top-cache-ms", [&](const std::string& v) { return ParseNumber(v, config.topCacheMillis); }},
         {"--database-url-file", [&](const std::string& v) {
              std::string url;
              if (ReadFile(v, url)) return false;
@@ -128,7 +131,7 @@ std::string ServerConfig::Usage() {
     return "usage: swerve-server [--config FILE.json] [--listen ADDRESS] [--port N] [--threads N]\n"
            "                     [--score-writers N]\n"
            "                     [--score-ceiling N] [--points-per-second X] [--rate-limit X] [--rate-burst N]\n"
-           "                     [--page-poll-ms N] [--database-url-file FILE]\n"
+           "                     [--page-poll-ms N] [--top-cache-ms N] [--database-url-file FILE]\n"
            "The database URL is read from $SWERVE_DATABASE_URL or from the file named by --database-url-file\n"
            "or the config's \"databaseUrlFile\".\n";
 }

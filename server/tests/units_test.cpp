@@ -1,7 +1,8 @@
-// The pieces under the API that need no database: base64, the token bucket, token helpers.
+// The pieces under the API that need no database: base64, the token bucket, token helpers, the top cache.
 #include "base64.hpp"
 #include "rate_limiter.hpp"
 #include "secure_token.hpp"
+#include "top_cache.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,69 @@ TEST(SecureTokenTest, RandomTokensDifferAndHashesAreSha256) {
     const std::string code = server::SecureToken::RandomFrom("ABCD", 1000);
     EXPECT_EQ(code.find_first_not_of("ABCD"), std::string::npos);
     for (const char c : std::string("ABCD")) EXPECT_NE(code.find(c), std::string::npos) << c;
+}
+
+struct Row {
+    std::int64_t score = 0;
+    bool operator==(const Row&) const = default;
+};
+using Cache = server::TopCache<Row>;
+
+TEST(TopCacheTest, ServesWhatWasReadUntilAReportCouldEnterIt) {
+    Cache cache(3, std::chrono::hours(1));
+    const std::vector<Row> full = {{30}, {20}, {10}};
+    std::uint64_t generation = 0;
+    EXPECT_FALSE(cache.Find("board", generation));
+    cache.Keep("board", generation, full);
+    EXPECT_EQ(cache.Find("board", generation), full);
+
+    cache.Reported("board", 9);  // below the last row: the rows stand
+    EXPECT_EQ(cache.Find("board", generation), full);
+    cache.Reported("other", 100);  // another board's report
+    EXPECT_EQ(cache.Find("board", generation), full);
+    cache.Reported("board", 10);  // a tie may rank either side: dropped
+    EXPECT_FALSE(cache.Find("board", generation));
+
+    // Fewer rows than the top holds: any report could enter them.
+    cache.Keep("board", generation, {{5}});
+    ASSERT_TRUE(cache.Find("board", generation));
+    cache.Reported("board", 0);
+    EXPECT_FALSE(cache.Find("board", generation));
+}
+
+TEST(TopCacheTest, RowsReadBeforeAReportAreNotKept) {
+    Cache cache(3, std::chrono::hours(1));
+    for (const char* board : {"seen", "new"}) {
+        SCOPED_TRACE(board);
+        std::uint64_t generation = 0;
+        if (std::string(board) == "seen") {
+            cache.Find(board, generation);
+            cache.Keep(board, generation, {{1}});
+            cache.Reported(board, 2);
+        }
+        ASSERT_FALSE(cache.Find(board, generation));
+        cache.Reported(board, 50);  // lands while this reader asks the database
+        cache.Keep(board, generation, {{40}});
+        EXPECT_FALSE(cache.Find(board, generation));
+        cache.Keep(board, generation, {{50}, {40}});  // read after it
+        EXPECT_EQ(cache.Find(board, generation), (std::vector<Row>{{50}, {40}}));
+    }
+}
+
+TEST(TopCacheTest, KeepsNothingWithoutAnAgeAndAtMostSoManyBoards) {
+    Cache off(3, std::chrono::milliseconds(0));
+    std::uint64_t generation = 0;
+    off.Find("board", generation);
+    off.Keep("board", generation, {{1}});
+    EXPECT_FALSE(off.Find("board", generation));
+
+    Cache cache(3, std::chrono::hours(1));
+    for (std::size_t i = 0; i <= Cache::kMaxBoards; ++i) {
+        const std::string board = "board" + std::to_string(i);
+        cache.Find(board, generation);
+        cache.Keep(board, generation, {{1}});
+        EXPECT_EQ(cache.Find(board, generation).has_value(), i < Cache::kMaxBoards) << board;
+    }
 }
 
 }  // namespace
