@@ -22,10 +22,17 @@ json ErrorBody(const std::string& message) { return {{"error", message}}; }
 
 std::string Dump(const json& body) { return body.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-json EntriesJson(const std::vector<Leaderboard::Entry>& entries) {
-    json list = json::array();
-    for (const auto& e : entries) list.push_back({{"rank", e.rank}, {"playerId", e.playerId}, {"displayName", e.displayName}, {"score", e.score}});
-    return {{"entries", list}};
+// {"entries": [...]} written straight into one string: top reads are the busiest answer, and a JSON
+// value of a hundred objects costs more to build and free than the database did to read.
+std::string EntriesText(const std::vector<Leaderboard::Entry>& entries) {
+    std::string text = "{\"entries\":[";
+    text.reserve(entries.size() * 110 + 16);
+    for (const auto& e : entries) {
+        if (text.back() != '[') text += ',';
+        text += "{\"rank\":" + std::to_string(e.rank) + ",\"playerId\":" + Dump(e.playerId) +
+                ",\"displayName\":" + Dump(e.displayName) + ",\"score\":" + std::to_string(e.score) + '}';
+    }
+    return text + "]}";
 }
 
 json AchievementJson(const Achievements::State& state) { return {{"unlocked", state.unlocked}, {"steps", state.steps}}; }
@@ -104,11 +111,11 @@ Player HttpApi::SignedIn(const httplib::Request& request) {
     return *player;
 }
 
-void HttpApi::Respond(const httplib::Request& request, httplib::Response& response, const Handler& handler) {
+void HttpApi::Respond(const httplib::Request& request, httplib::Response& response, const TextHandler& handler) {
     try {
         response.status = 200;
-        const json body = handler(request, response);
-        response.set_content(Dump(body), "application/json");
+        const std::string body = handler(request, response);
+        response.set_content(body, "application/json");
     } catch (const ApiError& e) {
         response.status = e.Status();
         if (e.RetryAfterSeconds()) response.set_header("Retry-After", std::to_string(*e.RetryAfterSeconds()));
@@ -125,6 +132,12 @@ void HttpApi::Respond(const httplib::Request& request, httplib::Response& respon
 }
 
 void HttpApi::Route(const char* method, const std::string& pattern, Handler handler) {
+    TextRoute(method, pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        return Dump(handler(request, response));
+    });
+}
+
+void HttpApi::TextRoute(const char* method, const std::string& pattern, TextHandler handler) {
     auto serve = [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         Respond(request, response, handler);
     };
@@ -168,16 +181,16 @@ void HttpApi::Routes() {
         const Leaderboard::Reported reported = leaderboard.Report(board, player.id, score);
         return json{{"best", reported.best}};
     });
-    Route("GET", R"(/v1/leaderboards/([^/]+)/top)", [this](const httplib::Request& request, httplib::Response&) {
+    TextRoute("GET", R"(/v1/leaderboards/([^/]+)/top)", [this](const httplib::Request& request, httplib::Response&) {
         const std::string board = RequestInput::Id(request.matches[1], "leaderboard id");
         const int limit = RequestInput::QueryInteger(request.get_param_value("limit"), request.has_param("limit"), "limit", 1, 100, 100);
-        return EntriesJson(leaderboard.Top(board, limit));
+        return EntriesText(leaderboard.Top(board, limit));
     });
-    Route("GET", R"(/v1/leaderboards/([^/]+)/around)", [this](const httplib::Request& request, httplib::Response&) {
+    TextRoute("GET", R"(/v1/leaderboards/([^/]+)/around)", [this](const httplib::Request& request, httplib::Response&) {
         const std::string board = RequestInput::Id(request.matches[1], "leaderboard id");
         const int span = RequestInput::QueryInteger(request.get_param_value("span"), request.has_param("span"), "span", 0, 25, 5);
         const Player player = SignedIn(request);
-        return EntriesJson(leaderboard.Around(board, player.id, span));
+        return EntriesText(leaderboard.Around(board, player.id, span));
     });
 
     Route("POST", R"(/v1/achievements/([^/]+)/unlock)", [this](const httplib::Request& request, httplib::Response&) {

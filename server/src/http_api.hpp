@@ -34,10 +34,13 @@ public:
 
 private:
     using Handler = std::function<nlohmann::json(const httplib::Request&, httplib::Response&)>;
+    // For answers written as JSON text directly, where building a JSON value first costs too much.
+    using TextHandler = std::function<std::string(const httplib::Request&, httplib::Response&)>;
 
     void Routes();
     void Route(const char* method, const std::string& pattern, Handler handler);
-    void Respond(const httplib::Request& request, httplib::Response& response, const Handler& handler);
+    void TextRoute(const char* method, const std::string& pattern, TextHandler handler);
+    void Respond(const httplib::Request& request, httplib::Response& response, const TextHandler& handler);
     // The caller's account from the bearer token, after the token's rate limit; ApiError 401 or 429.
     Player SignedIn(const httplib::Request& request);
     void Limit(const std::string& key);
