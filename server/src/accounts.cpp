@@ -1,6 +1,7 @@
 #include "accounts.hpp"
 
 #include "secure_token.hpp"
+#include "sign_in_cache.hpp"
 
 #include <cctype>
 
@@ -26,7 +27,8 @@ std::optional<std::string> CanonicalCode(const std::string& typed) {
 
 }  // namespace
 
-Accounts::Accounts(ConnectionPool& pool, int transferCodeSeconds) : pool(pool), transferCodeSeconds(transferCodeSeconds) {
+Accounts::Accounts(ConnectionPool& pool, int transferCodeSeconds)
+    : pool(pool), transferCodeSeconds(transferCodeSeconds), signIns(std::make_unique<SignInCache>(std::chrono::seconds(60))) {
     pool.Prepare("account_create",
                  "WITH id AS (SELECT gen_random_uuid() AS v) "
                  "INSERT INTO accounts (player_id, display_name) "
@@ -44,6 +46,8 @@ Accounts::Accounts(ConnectionPool& pool, int transferCodeSeconds) : pool(pool), 
                  "WHERE code_hash = $1 AND redeemed_at IS NULL AND expires_at > now() RETURNING player_id::text");
     pool.Prepare("account_name", "SELECT display_name FROM accounts WHERE player_id = $1::uuid");
 }
+
+Accounts::~Accounts() = default;
 
 std::string Accounts::IssueToken(pqxx::work& tx, const std::string& playerId) {
     const std::string token = SecureToken::RandomHex(kTokenBytes);
@@ -64,11 +68,14 @@ Accounts::SignedIn Accounts::Create(const std::string& displayName) {
 std::optional<Player> Accounts::Authenticate(const std::string& token) {
     if (!SecureToken::IsLowerHex(token, kTokenBytes * 2)) return std::nullopt;
     const std::string hash = SecureToken::Sha256Hex(token);
+    if (std::optional<Player> known = signIns->Find(hash)) return known;
     auto connection = pool.Acquire();
     pqxx::nontransaction tx(*connection);
     const pqxx::result found = tx.exec_prepared("token_find", hash);
     if (found.empty() || !SecureToken::EqualInConstantTime(found[0][0].c_str(), hash)) return std::nullopt;
-    return Player{found[0][1].as<std::string>(), found[0][2].as<std::string>()};
+    const Player player{found[0][1].as<std::string>(), found[0][2].as<std::string>()};
+    signIns->Keep(hash, player);
+    return player;
 }
 
 std::string Accounts::CreateTransferCode(const std::string& playerId) {

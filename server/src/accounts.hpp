@@ -2,6 +2,7 @@
 
 #include "connection_pool.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ struct Player {
     std::string id;
     std::string displayName;
 };
+
+class SignInCache;
 
 // Device accounts and their sign-in. A token is 32 random bytes in hex, returned once; the database holds
 // only its SHA-256, so a copy of the database signs nobody in. A transfer code signs a second device in to
@@ -25,9 +28,11 @@ public:
     };
 
     Accounts(ConnectionPool& pool, int transferCodeSeconds);
+    ~Accounts();
 
     // An empty name gets one made from the player id.
     SignedIn Create(const std::string& displayName);
+    // The token's player; recognised tokens are remembered for a minute (SignInCache).
     std::optional<Player> Authenticate(const std::string& token);
     // "XXXX-XXXX", valid for the configured seconds.
     std::string CreateTransferCode(const std::string& playerId);
@@ -40,6 +45,7 @@ private:
 
     ConnectionPool& pool;
     int transferCodeSeconds;
+    std::unique_ptr<SignInCache> signIns;
 };
 
 }  // namespace server

@@ -1,7 +1,8 @@
-// The pieces under the API that need no database: base64, the token bucket, token helpers, the top cache.
+// The pieces under the API that need no database: base64, the token bucket, token helpers, the top cache, remembered sign-ins.
 #include "base64.hpp"
 #include "rate_limiter.hpp"
 #include "secure_token.hpp"
+#include "sign_in_cache.hpp"
 #include "top_cache.hpp"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,43 @@ TEST(TopCacheTest, KeepsNothingWithoutAnAgeAndAtMostSoManyBoards) {
         cache.Keep(board, generation, {{1}});
         EXPECT_EQ(cache.Find(board, generation).has_value(), i < Cache::kMaxBoards) << board;
     }
+}
+
+TEST(SignInCacheTest, RemembersARecognisedTokenForItsAgeOnly) {
+    using namespace std::chrono_literals;
+    server::SignInCache cache(60s);
+    const auto start = server::SignInCache::Clock::time_point() + 1h;
+    const server::Player ana{"id-ana", "Ana"};
+    EXPECT_FALSE(cache.Find("hash-ana", start));
+    cache.Keep("hash-ana", ana, start);
+    const auto found = cache.Find("hash-ana", start + 60s);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->id, "id-ana");
+    EXPECT_EQ(found->displayName, "Ana");
+    EXPECT_FALSE(cache.Find("hash-other", start));
+    EXPECT_FALSE(cache.Find("hash-ana", start + 61s));  // too old: asked of the database again
+    EXPECT_FALSE(cache.Find("hash-ana", start + 1s));   // and forgotten, not merely hidden
+
+    server::SignInCache off(0s);
+    off.Keep("hash-ana", ana, start);
+    EXPECT_FALSE(off.Find("hash-ana", start));
+}
+
+TEST(SignInCacheTest, StaysWithinItsBound) {
+    using namespace std::chrono_literals;
+    server::SignInCache cache(60s);
+    const auto start = server::SignInCache::Clock::time_point() + 1h;
+    const server::Player player{"id", "P"};
+    for (std::size_t i = 0; i < server::SignInCache::kMaxEntries; ++i) cache.Keep("old-" + std::to_string(i), player, start);
+    // Full of expired entries: they make room and the fresh ones stay.
+    cache.Keep("fresh", player, start + 2min);
+    EXPECT_TRUE(cache.Find("fresh", start + 2min));
+    EXPECT_FALSE(cache.Find("old-0", start + 2min));
+    for (std::size_t i = 1; i < server::SignInCache::kMaxEntries; ++i) cache.Keep("new-" + std::to_string(i), player, start + 2min);
+    // Full of fresh entries: it starts over rather than grow.
+    cache.Keep("one-more", player, start + 2min);
+    EXPECT_TRUE(cache.Find("one-more", start + 2min));
+    EXPECT_FALSE(cache.Find("fresh", start + 2min));
 }
 
 }  // namespace
