@@ -37,6 +37,7 @@ struct Options {
     std::string leaderboard = "leaderboard_best_score";
     long long maxScore = 1'000'000;
     double pointsPerSecond = 100;  // the server's setting
+    std::string phases = "reports,reads,mixed";
 };
 
 struct Figures {
@@ -56,6 +57,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (flag == "--leaderboard") options.leaderboard = value;
         else if (flag == "--max-score") options.maxScore = std::stoll(value);
         else if (flag == "--points-per-second") options.pointsPerSecond = std::stod(value);
+        else if (flag == "--phases") options.phases = value;
         else return false;
     }
     return argc % 2 == 1 && options.connections > 0 && options.players >= options.connections;
@@ -212,7 +214,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: SWERVE_DATABASE_URL=... swerve-server-load [--port N] [--seed ROWS] [--connections N]\n"
                      "       [--players N (>= connections)] [--seconds S] [--leaderboard ID] [--max-score N]\n"
-                     "       [--points-per-second N (the server's)]\n");
+                     "       [--points-per-second N (the server's)] [--phases reports,reads,mixed]\n");
         return 2;
     }
     pqxx::connection db(url);
@@ -231,18 +233,28 @@ int main(int argc, char** argv) {
 
     std::vector<ReportingPlayer> players(tokens.size());
     const int all = options.connections;
-    const Figures reports = Measure(options, all, [&](int t) { return Reporter(options, tokens, players, t, all); });
-    Print("score reports", reports, options.seconds);
-    const Figures reads = Measure(options, all, [&](int) { return TopReader(options); });
-    Print("top-100 reads", reads, options.seconds);
-
-    // Both at once: half the connections report while the other half read.
-    std::vector<Figures> mixed(2);
-    const int half = std::max(1, all / 2);
-    std::thread reporting([&] { mixed[0] = Measure(options, half, [&](int t) { return Reporter(options, tokens, players, t, half); }); });
-    mixed[1] = Measure(options, half, [&](int) { return TopReader(options); });
-    reporting.join();
-    Print("mixed: score reports", mixed[0], options.seconds);
-    Print("mixed: top-100 reads", mixed[1], options.seconds);
-    return Failures(reports) + Failures(reads) + Failures(mixed[0]) + Failures(mixed[1]) == 0 ? 0 : 1;
+    auto wanted = [&](const std::string& phase) { return ("," + options.phases + ",").find("," + phase + ",") != std::string::npos; };
+    long long failures = 0;
+    if (wanted("reports")) {
+        const Figures reports = Measure(options, all, [&](int t) { return Reporter(options, tokens, players, t, all); });
+        Print("score reports", reports, options.seconds);
+        failures += Failures(reports);
+    }
+    if (wanted("reads")) {
+        const Figures reads = Measure(options, all, [&](int) { return TopReader(options); });
+        Print("top-100 reads", reads, options.seconds);
+        failures += Failures(reads);
+    }
+    if (wanted("mixed")) {
+        // Both at once: half the connections report while the other half read.
+        std::vector<Figures> mixed(2);
+        const int half = std::max(1, all / 2);
+        std::thread reporting([&] { mixed[0] = Measure(options, half, [&](int t) { return Reporter(options, tokens, players, t, half); }); });
+        mixed[1] = Measure(options, half, [&](int) { return TopReader(options); });
+        reporting.join();
+        Print("mixed: score reports", mixed[0], options.seconds);
+        Print("mixed: top-100 reads", mixed[1], options.seconds);
+        failures += Failures(mixed[0]) + Failures(mixed[1]);
+    }
+    return failures == 0 ? 0 : 1;
 }
