@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     server::RequestLog log(std::cerr);
-    server::ConnectionPool pool(config.databaseUrl, config.threads);
+    server::ConnectionPool pool(config.databaseUrl, config.Connections());
     try {
         pqxx::connection migrating(config.databaseUrl);
         const std::vector<int> applied = server::Migrations::Apply(migrating, server::Migrations::BuiltIn());

@@ -79,7 +79,7 @@ std::optional<std::string> Check(const ServerConfig& config) {
         return std::string("no database: set ") + ServerConfig::kDatabaseUrlVariable + " or pass --database-url-file";
     if (config.port < 0 || config.port > 65535) return "the port must be 0..65535";
     if (config.threads < 1 || config.threads > 256) return "threads must be 1..256";
-    if (config.scoreWriters < 1 || config.scoreWriters > config.threads) return "score writers must be 1..threads";
+    if (config.scoreWriters < 1 || config.scoreWriters > 64) return "score writers must be 1..64";
     if (config.scoreCeiling < 0 || config.pointsPerSecond <= 0) return "the score ceiling and points per second must be positive";
     if (config.ratePerSecond <= 0 || config.rateBurst < 1) return "the rate limit must be positive, its burst at least 1";
     if (config.topCacheMillis < 0) return "the top cache's age cannot be negative";

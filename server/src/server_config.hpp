@@ -17,7 +17,7 @@ struct ServerConfig {
     int port = 8080;  // 0 picks a free port; the log says which
     std::string databaseUrl;
     int threads = 8;  // request threads, each with its own database connection
-    // Threads that commit score reports in batches, each taking a connection of the pool while it writes.
+    // Threads that commit score reports in batches, each with a connection of its own in the pool.
     int scoreWriters = 4;
     // Scores above this are refused, as are rises faster than pointsPerSecond since the last report.
     std::int64_t scoreCeiling = 10'000'000;
@@ -37,6 +37,8 @@ struct ServerConfig {
     // Reads flags (and the file and environment they point to). Returns the problem when there is one.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, ServerConfig& config);
     static std::string Usage();
+    // Database connections to pool: one a request thread and one a score writer.
+    int Connections() const { return threads + scoreWriters; }
 };
 
 }  // namespace server

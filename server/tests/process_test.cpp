@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(ServerProcessTest, LogNeverHoldsATokenOrATransferCode) {
-    Start({"--points-per-second", "1000000"});
+    ASSERT_NO_FATAL_FAILURE(Start({"--points-per-second", "1000000"}));
     const TestAccount player = client->CreateAccount("Ana");
     ASSERT_FALSE(player.token.empty());
     client->Get("/v1/me", player.token);
@@ -78,7 +78,7 @@ TEST_F(ServerProcessTest, LogNeverHoldsATokenOrATransferCode) {
 }
 
 TEST_F(ServerProcessTest, SigkillUnderLoadLosesNoAcknowledgedScoreOrSave) {
-    Start({"--points-per-second", "1000000000", "--rate-limit", "100000", "--rate-burst", "100000", "--threads", "8"});
+    ASSERT_NO_FATAL_FAILURE(Start({"--points-per-second", "1000000000", "--rate-limit", "100000", "--rate-burst", "100000", "--threads", "8"}));
     constexpr int kPlayers = 4;
     struct Acknowledged {
         TestAccount player;
@@ -119,7 +119,7 @@ TEST_F(ServerProcessTest, SigkillUnderLoadLosesNoAcknowledgedScoreOrSave) {
     for (std::thread& w : workers) w.join();
     ASSERT_GE(answered.load(), 400);
 
-    Start({"--rate-limit", "100000", "--rate-burst", "100000"});
+    ASSERT_NO_FATAL_FAILURE(Start({"--rate-limit", "100000", "--rate-burst", "100000"}));
     for (const Acknowledged& a : acknowledged) {
         ASSERT_GT(a.best, 0);
         const ApiReply around = client->Get("/v1/leaderboards/leaderboard_best_score/around?span=0", a.player.token);
@@ -135,7 +135,7 @@ TEST_F(ServerProcessTest, SigkillUnderLoadLosesNoAcknowledgedScoreOrSave) {
 }
 
 TEST_F(ServerProcessTest, LeaderboardPageShowsTheTopScoresAsTextAndFollowsNewReports) {
-    Start({"--points-per-second", "1000000", "--page-poll-ms", "250"});
+    ASSERT_NO_FATAL_FAILURE(Start({"--points-per-second", "1000000", "--page-poll-ms", "250"}));
     const std::string markup = "<b id=\"injected\">Bold</b>";
     const TestAccount ana = client->CreateAccount("Ana");
     const TestAccount marked = client->CreateAccount(markup);

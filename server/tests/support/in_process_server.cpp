@@ -11,7 +11,7 @@ InProcessServer::InProcessServer(server::ServerConfig config) : config(std::move
         pqxx::connection migrating(this->config.databaseUrl);
         server::Migrations::Apply(migrating, server::Migrations::BuiltIn());
     }
-    pool = std::make_unique<server::ConnectionPool>(this->config.databaseUrl, this->config.threads);
+    pool = std::make_unique<server::ConnectionPool>(this->config.databaseUrl, this->config.Connections());
     api = std::make_unique<server::HttpApi>(this->config, *pool, log);
     if (!api->Bind()) throw std::runtime_error("cannot bind a loopback port");
     serving = std::thread([this] { api->Run(); });
