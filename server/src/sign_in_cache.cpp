@@ -16,9 +16,9 @@ std::optional<Player> SignInCache::Find(const std::string& tokenHash, Clock::tim
 void SignInCache::Keep(const std::string& tokenHash, const Player& player, Clock::time_point now) {
     if (maxAge.count() <= 0) return;
     std::lock_guard lock(mutex);
-    if (entries.size() >= kMaxEntries) {
+    if (entries.size() >= maxEntries) {
         std::erase_if(entries, [&](const auto& entry) { return now - entry.second.keptAt > maxAge; });
-        if (entries.size() >= kMaxEntries) entries.clear();  // all fresh: start over rather than grow
+        if (entries.size() >= maxEntries) entries.clear();  // all fresh: start over rather than grow
     }
     entries.insert_or_assign(tokenHash, Entry{player, now});
 }

@@ -19,7 +19,8 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::size_t kMaxEntries = 100'000;
 
-    explicit SignInCache(std::chrono::seconds maxAge) : maxAge(maxAge) {}
+    explicit SignInCache(std::chrono::seconds maxAge, std::size_t maxEntries = kMaxEntries)
+        : maxAge(maxAge), maxEntries(maxEntries) {}
 
     std::optional<Player> Find(const std::string& tokenHash, Clock::time_point now = Clock::now());
     void Keep(const std::string& tokenHash, const Player& player, Clock::time_point now = Clock::now());
@@ -31,6 +32,7 @@ private:
     };
 
     const std::chrono::seconds maxAge;
+    const std::size_t maxEntries;
     std::mutex mutex;
     std::unordered_map<std::string, Entry> entries;
 };

@@ -134,15 +134,16 @@ TEST(SignInCacheTest, RemembersARecognisedTokenForItsAgeOnly) {
 
 TEST(SignInCacheTest, StaysWithinItsBound) {
     using namespace std::chrono_literals;
-    server::SignInCache cache(60s);
+    constexpr std::size_t kBound = 50;
+    server::SignInCache cache(60s, kBound);
     const auto start = server::SignInCache::Clock::time_point() + 1h;
     const server::Player player{"id", "P"};
-    for (std::size_t i = 0; i < server::SignInCache::kMaxEntries; ++i) cache.Keep("old-" + std::to_string(i), player, start);
+    for (std::size_t i = 0; i < kBound; ++i) cache.Keep("old-" + std::to_string(i), player, start);
     // Full of expired entries: they make room and the fresh ones stay.
     cache.Keep("fresh", player, start + 2min);
     EXPECT_TRUE(cache.Find("fresh", start + 2min));
     EXPECT_FALSE(cache.Find("old-0", start + 2min));
-    for (std::size_t i = 1; i < server::SignInCache::kMaxEntries; ++i) cache.Keep("new-" + std::to_string(i), player, start + 2min);
+    for (std::size_t i = 1; i < kBound; ++i) cache.Keep("new-" + std::to_string(i), player, start + 2min);
     // Full of fresh entries: it starts over rather than grow.
     cache.Keep("one-more", player, start + 2min);
     EXPECT_TRUE(cache.Find("one-more", start + 2min));
