@@ -109,6 +109,36 @@ TEST(SignInEndToEnd, ACancelledSignInRunsNeitherActionAndLeavesLoginAlone) {
     EXPECT_EQ(Login(result), std::nullopt);
 }
 
+// The sheet is the platform's: it speaks the device's language (--lang), its buttons keep their names.
+TEST(SignInEndToEnd, TheSheetSpeaksTheDevicesLanguage) {
+    struct Case {
+        const char* lang;
+        const char* title;
+        const char* question;
+        const char* signIn;
+        const char* cancel;
+    };
+    const Case cases[] = {{"en-US", "Sign in", "Play as Player?", "Sign in", "Cancel"},
+                          {"pt-BR", "Entrar", "Jogar como Player?", "Entrar", "Cancelar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        TempFolder folder;
+        SwerveRun run = Scripted(folder, "sheet", 1.0, {kPressSignIn});
+        run.lang = c.lang;
+        run.extraArgs = {"--size", "360x640"};
+        run.screenshots = {"sheet.png"};
+        RunResult result = e2e::RunSwerve(run, folder);
+        ASSERT_EQ(result.status, 0);
+        const Json& last = result.trace.back();
+        const std::string panel = "GameServicesOverlay/Panel";
+        EXPECT_EQ(Field(last, panel + "/Title", "Text", "text"), c.title);
+        EXPECT_EQ(Field(last, panel + "/Message", "Text", "text"), c.question);
+        EXPECT_EQ(Field(last, panel + "/SignIn/Label", "Text", "text"), c.signIn);
+        EXPECT_EQ(Field(last, panel + "/Cancel/Label", "Text", "text"), c.cancel);
+        EXPECT_EQ(e2e::PngSize(result.File("sheet.png")), std::make_pair(360, 640));
+    }
+}
+
 // Offline, the request cannot be made: it fails at once, in the log and with no sheet.
 TEST(SignInEndToEnd, AnUnreachablePlatformFailsTheSignInAtOnce) {
     TempFolder folder;

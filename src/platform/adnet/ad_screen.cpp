@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/device/system_texts.hpp"
 #include "platform/ui/overlay_button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/code_widgets.hpp"
@@ -34,8 +35,8 @@ Text& Label(GameObject& object, const std::string& text, float fontSize, Color c
     return label;
 }
 
-std::string CountdownText(double left) {
-    return "Reward in " + std::to_string(static_cast<int>(std::ceil(left - 1e-6))) + " s";
+std::string CountdownText(const SystemTexts& texts, double left) {
+    return texts(SystemText::RewardIn, {{"seconds", std::to_string(static_cast<int>(std::ceil(left - 1e-6)))}});
 }
 
 }  // namespace
@@ -50,6 +51,7 @@ void AdScreen::Show(Content shown) {
     content = std::move(shown);
     elapsed = 0;
     lastTickAt = world.time.runTime;
+    texts = SystemTexts::Of(world);
     Build();
     Tick();
 }
@@ -71,7 +73,8 @@ void AdScreen::Build() {
     image.preserveAspect = true;
     image.raycastTarget = false;
     if (!content.picture) image.color = kCloseFill;
-    if (content.test) Label(CreateWidget(world, screen, "TestAd", {0.5f, 1}, {0.5f, 1}, {0, -110}, {700, 110}), "Test Ad", 64, kMark);
+    if (content.test)
+        Label(CreateWidget(world, screen, "TestAd", {0.5f, 1}, {0.5f, 1}, {0, -110}, {700, 110}), texts(SystemText::TestAd), 64, kMark);
     if (content.rewardAfter)
         countdown = &Label(CreateWidget(world, screen, "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 140}, {900, 110}), "", 60, kLight);
 
@@ -101,7 +104,7 @@ void AdScreen::Tick() {
         Finish(true);
         return;
     }
-    if (countdown) countdown->text = CountdownText(*content.rewardAfter - elapsed);
+    if (countdown) countdown->text = CountdownText(texts, *content.rewardAfter - elapsed);
     if (GameObject* close = closeButton.get(); close && !close->activeSelf() && shown >= content.closeAfter)
         close->SetActive(true);
 }

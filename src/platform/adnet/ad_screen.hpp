@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ref.hpp"
+#include "platform/device/system_texts.hpp"
 
 #include <functional>
 #include <memory>
@@ -37,7 +38,7 @@ public:
         std::function<void()> closed;        // whenever the screen goes, after it has gone
     };
 
-    explicit AdScreen(World& world) : world(world) {}
+    explicit AdScreen(World& world) : world(world), texts(Language::English) {}
     ~AdScreen();
     AdScreen(const AdScreen&) = delete;
     AdScreen& operator=(const AdScreen&) = delete;
@@ -54,6 +55,7 @@ private:
 
     World& world;
     Content content;
+    SystemTexts texts;       // the device's language when the screen was shown
     double elapsed = 0;      // seconds shown in the foreground
     double lastTickAt = 0;   // the run's clock at the last Tick
     Ref<GameObject> root;

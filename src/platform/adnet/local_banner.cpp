@@ -3,6 +3,7 @@
 #include "platform/adnet/local_ad_network.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/device/system_texts.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -65,9 +66,9 @@ void LocalBanner::Appear() {
         auto& markRect = mark.AddComponent<RectTransform>();
         markRect.anchorMin = markRect.anchorMax = markRect.pivot = {0.5f, 1};
         markRect.anchoredPosition = {0, -2};
-        markRect.sizeDelta = {90, 18};
+        markRect.sizeDelta = {140, 18};  // room for the longest language's mark on one line
         auto& label = mark.AddComponent<Text>();
-        label.text = "Test Ad";
+        label.text = SystemTexts::Of(world)(SystemText::TestAd);
         label.fontSize = 14;
         label.color = {1.0f, 0.86f, 0.30f, 1};
         label.alignment = TextAnchor::MiddleCenter;

@@ -4,6 +4,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/world.hpp"
+#include "platform/device/system_texts.hpp"
 
 #include <algorithm>
 #include <ctime>
@@ -70,9 +71,10 @@ void LocalGameServices::Authenticate(Done completion) {
 }
 
 void LocalGameServices::ShowSignInSheet() {
-    overlay.ShowSheet("Sign in", "Play as " + settings.player + "?",
-                      {"SignIn", "Sign in", [this] { FinishSignIn(true); }},
-                      ServicesOverlay::Button{"Cancel", "Cancel", [this] { FinishSignIn(false); }});
+    const SystemTexts texts = SystemTexts::Of(world);
+    overlay.ShowSheet(texts(SystemText::SignInTitle), texts(SystemText::SignInQuestion, {{"name", settings.player}}),
+                      {"SignIn", texts(SystemText::SignInButton), [this] { FinishSignIn(true); }},
+                      ServicesOverlay::Button{"Cancel", texts(SystemText::Cancel), [this] { FinishSignIn(false); }});
 }
 
 void LocalGameServices::FinishSignIn(bool success) {
@@ -148,6 +150,7 @@ void LocalGameServices::ShowLeaderboards() {
         Log::Info(std::string("GameServices: cannot show the leaderboard: ") + (signedIn ? kOfflineReason : "no user is signed in"));
         return;
     }
+    const SystemTexts texts = SystemTexts::Of(world);
     std::vector<ServicesOverlay::Row> rows;
     for (const ServicesSettings::Entry& board : settings.leaderboards) {
         if (settings.leaderboards.size() > 1) rows.push_back({board.name, "", false});
@@ -155,10 +158,10 @@ void LocalGameServices::ShowLeaderboards() {
         for (std::size_t i = 0; i < scores.size(); ++i)
             rows.push_back({std::to_string(i + 1) + ". " + scores[i].player, std::to_string(scores[i].score),
                             scores[i].player == settings.player});
-        if (scores.empty()) rows.push_back({"No scores yet", "", false});
+        if (scores.empty()) rows.push_back({texts(SystemText::NoScores), "", false});
     }
-    const std::string title = settings.leaderboards.size() == 1 ? settings.leaderboards[0].name : "Leaderboards";
-    overlay.ShowList(title, rows, {"Close", "Close", [this] { overlay.Close(); }});
+    const std::string title = settings.leaderboards.size() == 1 ? settings.leaderboards[0].name : texts(SystemText::Leaderboards);
+    overlay.ShowList(title, rows, {"Close", texts(SystemText::Close), [this] { overlay.Close(); }});
 }
 
 void LocalGameServices::ShowAchievements() {
@@ -166,11 +169,12 @@ void LocalGameServices::ShowAchievements() {
         Log::Info(std::string("GameServices: cannot show the achievements: ") + (signedIn ? kOfflineReason : "no user is signed in"));
         return;
     }
+    const SystemTexts texts = SystemTexts::Of(world);
     std::vector<ServicesOverlay::Row> rows;
     for (const ServicesSettings::Entry& a : settings.achievements)
-        rows.push_back({a.name, db.AchievementState(a.id).unlocked ? "Unlocked" : "Locked", false});
-    if (rows.empty()) rows.push_back({"No achievements", "", false});
-    overlay.ShowList("Achievements", rows, {"Close", "Close", [this] { overlay.Close(); }});
+        rows.push_back({a.name, texts(db.AchievementState(a.id).unlocked ? SystemText::Unlocked : SystemText::Locked), false});
+    if (rows.empty()) rows.push_back({texts(SystemText::NoAchievements), "", false});
+    overlay.ShowList(texts(SystemText::Achievements), rows, {"Close", texts(SystemText::Close), [this] { overlay.Close(); }});
 }
 
 void LocalGameServices::OpenSavedGame(const std::string& name, DataSource source, ConflictResolutionStrategy strategy,

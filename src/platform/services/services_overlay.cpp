@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/device/system_texts.hpp"
 #include "platform/ui/overlay_button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/code_widgets.hpp"
@@ -132,7 +133,7 @@ void ServicesOverlay::ShowKeypad(const std::string& title, const std::string& ke
                   kKeyWidth, kKeyHeight);
     }
     const float buttonsRow = -top + 150;
-    AddButton(panel, {"Erase", "Erase", std::move(erased)}, false, 0, buttonsRow + 150, 300, 110);
+    AddButton(panel, {"Erase", SystemTexts::Of(world)(SystemText::Erase), std::move(erased)}, false, 0, buttonsRow + 150, 300, 110);
     AddButton(panel, std::move(primary), true, -215, buttonsRow, 400);
     BackPresses(panel, AddButton(panel, std::move(secondary), false, 215, buttonsRow, 400));
 }

@@ -45,7 +45,7 @@ struct AdWorld {
     LocalAdNetwork* network = nullptr;
     platform::Object owner;  // whose handlers the tests subscribe
 
-    explicit AdWorld(bool offline = false) {
+    explicit AdWorld(bool offline = false, const char* language = "en") : game(GameWorld::Options{.language = language}) {
         game.LoadEmptyScene();
         game.world().GetOrAddService<platform::Connectivity>().offline = offline;
         network = static_cast<LocalAdNetwork*>(&platform::AdNetwork::Install(
@@ -285,6 +285,29 @@ TEST(LocalAdNetwork, TestModeMarksEveryAdvertisementAndTheLogNamesTheMode) {
         if (!test) {
             EXPECT_FALSE(log.Contains("test device"));
         }
+    }
+}
+
+// The advertisement's screens are the platform's and speak the device's language.
+TEST(LocalAdNetwork, TheMarkAndTheCountdownSpeakTheDevicesLanguage) {
+    struct Case {
+        const char* language;
+        const char* mark;
+        const char* countdown;
+    };
+    for (const Case& c : {Case{"en-US", "Test Ad", "Reward in 3 s"}, Case{"pt-BR", "Anúncio de teste", "Recompensa em 3 s"}}) {
+        SCOPED_TRACE(c.language);
+        AdWorld w(false, c.language);
+        auto banner = w.network->CreateBanner("unit-b", platform::AdSize::Banner(), platform::AdPosition::BottomLeft);
+        banner->LoadAd(w.TestRequest());
+        std::vector<std::string> events;
+        auto& video = w.LoadedVideo(events);
+        ASSERT_TRUE(video.IsLoaded());
+        video.Show();
+        w.game.Step();
+        EXPECT_EQ(w.game.Get("AdNetworkBanner/Banner/TestAd").GetComponent<platform::Text>()->text, c.mark);
+        EXPECT_EQ(w.game.Get("AdNetworkScreen/Screen/TestAd").GetComponent<platform::Text>()->text, c.mark);
+        EXPECT_EQ(w.game.Get(kCountdown).GetComponent<platform::Text>()->text, c.countdown);
     }
 }
 

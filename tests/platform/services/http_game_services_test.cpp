@@ -241,8 +241,9 @@ ServicesSettings TestSettings(long timeoutMs = 5000) {
 // One start of the application on a data folder, with the online platform at `url`.
 class Device {
 public:
-    Device(const fs::path& data, const std::string& url, ServicesSettings settings = TestSettings())
-        : game(data) {
+    Device(const fs::path& data, const std::string& url, ServicesSettings settings = TestSettings(),
+           const char* language = "en")
+        : game(data, GameWorld::Options{.language = language}) {
         game.LoadEmptyScene();
         game.world().AddHook(watch);
         services = static_cast<HttpGameServices*>(&GameServices::Install(
@@ -657,6 +658,57 @@ TEST(HttpGameServices, ATransferCodeTypedOnASecondDeviceSignsItInToTheSameAccoun
     EXPECT_EQ(third, false);
     EXPECT_FALSE(c.services->IsAuthenticated());
     for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(code), std::string::npos) << line;
+}
+
+// The sheet, the keypad and the transfer code's sheet are the platform's and speak the device's language;
+// every button keeps its name.
+TEST(HttpGameServices, TheScreensSpeakTheDevicesLanguage) {
+    struct Case {
+        const char* language;
+        const char* question;
+        const char* useCode;
+        const char* keypadTitle;
+        const char* typeTheCode;
+        const char* erase;
+        const char* codeLength;
+        const char* codeShown;  // how the sheet with a new code begins
+    };
+    const Case cases[] = {
+        {"en-US", "Play online as Tester?", "I have a transfer code", "Transfer code", "Type the code your other device shows.",
+         "Erase", "A code has 8 characters.", "On your other device, sign in with the code "},
+        {"pt-BR", "Jogar online como Tester?", "Tenho um código de transferência", "Código de transferência",
+         "Digite o código que o seu outro aparelho mostra.", "Apagar", "Um código tem 8 caracteres.",
+         "No seu outro aparelho, entre com o código "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        FakeServer server;
+        testsupport::TempFolder data;
+        Device device(data.Path(), server.Url(), TestSettings(), c.language);
+        std::optional<bool> cancelled;
+        device.services->Authenticate([&](bool ok) { cancelled = ok; });
+        device.game.Step();
+        EXPECT_EQ(device.SheetText("Message"), c.question);
+        EXPECT_EQ(device.SheetText("UseCode/Label"), c.useCode);
+        device.game.Press(std::string(kSheet) + "/UseCode");
+        EXPECT_EQ(device.SheetText("Title"), c.keypadTitle);
+        EXPECT_EQ(device.SheetText("Message"), c.typeTheCode);
+        EXPECT_EQ(device.SheetText("Erase/Label"), c.erase);
+        device.game.Press(std::string(kSheet) + "/Redeem");
+        EXPECT_EQ(device.SheetText("Message"), c.codeLength);
+        device.game.Press(std::string(kSheet) + "/Cancel");
+        device.StepUntil([&] { return cancelled.has_value(); });
+        EXPECT_EQ(cancelled, false);
+
+        ASSERT_EQ(device.SignIn(true), true);
+        device.services->ShowTransferCode();
+        std::string message;
+        device.StepUntil([&] {
+            message = device.SheetText("Message");
+            return message.rfind(c.codeShown, 0) == 0;
+        });
+        EXPECT_EQ(message.rfind(c.codeShown, 0), 0u) << message;
+    }
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ ServicesSettings TestSettings() {
 // Device on the same folder is the next start.
 class Device {
 public:
-    explicit Device(const std::filesystem::path& data, bool offline = false) : game(data) {
+    explicit Device(const std::filesystem::path& data, bool offline = false, const char* language = "en")
+        : game(data, GameWorld::Options{.language = language}) {
         game.LoadEmptyScene();
         game.world().GetOrAddService<platform::Connectivity>().offline = offline;
         services = static_cast<LocalGameServices*>(&GameServices::Install(
@@ -139,6 +140,56 @@ TEST_F(LocalGameServicesTest, TheSheetSignsInOnceAndLaterStartsSignInByThemselve
     EXPECT_EQ(third.TextOf(std::string(kSheet) + "/SignIn/Label"), "Sign in");
     EXPECT_EQ(third.TextOf(std::string(kSheet) + "/Cancel/Label"), "Cancel");
     EXPECT_FALSE(result) << "no answer while the sheet waits";
+}
+
+// The screens are the platform's and speak the device's language; their buttons keep their names.
+TEST_F(LocalGameServicesTest, TheScreensSpeakTheDevicesLanguage) {
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* question;
+        const char* signIn;
+        const char* cancel;
+        const char* noScores;
+        const char* achievements;
+        const char* locked;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"en-US", "Sign in", "Play as Tester?", "Sign in", "Cancel", "No scores yet", "Achievements", "Locked", "Close"},
+        {"pt-BR", "Entrar", "Jogar como Tester?", "Entrar", "Cancelar", "Nenhuma pontuação ainda", "Conquistas",
+         "Bloqueada", "Fechar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        testsupport::TempFolder folder{"swerve-services-language"};
+        Device device(folder.Path(), false, c.language);
+        device.services->Authenticate([](bool) {});
+        device.game.Step();
+        const std::string sheet = kSheet;
+        EXPECT_EQ(device.TextOf(sheet + "/Title"), c.title);
+        EXPECT_EQ(device.TextOf(sheet + "/Message"), c.question);
+        EXPECT_EQ(device.TextOf(sheet + "/SignIn/Label"), c.signIn);
+        EXPECT_EQ(device.TextOf(sheet + "/Cancel/Label"), c.cancel);
+        device.game.Press(sheet + "/SignIn");
+        device.Settle();
+        ASSERT_TRUE(device.services->IsAuthenticated());
+
+        device.services->ShowLeaderboards();
+        device.game.Step();
+        EXPECT_EQ(device.TextOf(sheet + "/Title"), "Best scores") << "the board's own name, as configured";
+        EXPECT_EQ(device.TextOf(sheet + "/Rows/Row0/Left"), c.noScores);
+        EXPECT_EQ(device.TextOf(sheet + "/Close/Label"), c.close);
+
+        device.services->ShowAchievements();
+        device.game.Step();
+        EXPECT_EQ(device.TextOf(sheet + "/Title"), c.achievements);
+        EXPECT_EQ(device.TextOf(sheet + "/Rows/Row0/Left"), "First flight");
+        EXPECT_EQ(device.TextOf(sheet + "/Rows/Row0/Right"), c.locked);
+        device.game.Press(sheet + "/Close");
+        device.game.Step();
+        EXPECT_FALSE(device.services->IsScreenShown());
+    }
 }
 
 // While a screen is shown nothing under it sees the pointer or the keys; "Back" backs out of it.

@@ -3,6 +3,7 @@
 #include "platform/core/connectivity.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/device/system_texts.hpp"
 #include "platform/services/online/base64.hpp"
 
 #include <algorithm>
@@ -180,36 +181,38 @@ void HttpGameServices::Authenticate(Done completion) {
 
 void HttpGameServices::ShowSignInSheet() {
     const std::string name = account ? account->displayName : settings.player;
+    const SystemTexts texts = SystemTexts::Of(world);
     ++screensShown;
-    overlay.ShowSheet("Sign in", "Play online as " + name + "?",
-                      {"SignIn", "Sign in", [this] {
+    overlay.ShowSheet(texts(SystemText::SignInTitle), texts(SystemText::SignInOnlineQuestion, {{"name", name}}),
+                      {"SignIn", texts(SystemText::SignInButton), [this] {
                            overlay.Close();
                            if (account) CheckAccount();
                            else CreateAccount();
                        }},
-                      ServicesOverlay::Button{"Cancel", "Cancel", [this] {
+                      ServicesOverlay::Button{"Cancel", texts(SystemText::Cancel), [this] {
                            overlay.Close();
                            Debug("sign-in cancelled");
                            FinishSignIn(false);
                        }},
-                      ServicesOverlay::Button{"UseCode", "I have a transfer code", [this] {
+                      ServicesOverlay::Button{"UseCode", texts(SystemText::HaveTransferCode), [this] {
                            typedCode.clear();
-                           ShowCodeEntry("Type the code your other device shows.");
+                           ShowCodeEntry(SystemText::TypeTheCode);
                        }});
 }
 
-void HttpGameServices::ShowCodeEntry(const std::string& message) {
+void HttpGameServices::ShowCodeEntry(SystemText message) {
+    const SystemTexts texts = SystemTexts::Of(world);
     ++screensShown;
     overlay.ShowKeypad(
-        "Transfer code", kCodeKeys, [this](char key) { TypeCodeKey(key); }, [this] { EraseCodeKey(); },
-        {"Redeem", "Sign in", [this] { RedeemTransferCode(); }},
-        {"Cancel", "Cancel", [this] {
+        texts(SystemText::TransferCode), kCodeKeys, [this](char key) { TypeCodeKey(key); }, [this] { EraseCodeKey(); },
+        {"Redeem", texts(SystemText::SignInButton), [this] { RedeemTransferCode(); }},
+        {"Cancel", texts(SystemText::Cancel), [this] {
              if (redeeming) return;  // the answer on its way finishes the sign-in
              overlay.Close();
              Debug("sign-in with a transfer code cancelled");
              FinishSignIn(false);
          }});
-    overlay.SetKeypadText(CodeAsShown(), message);
+    overlay.SetKeypadText(CodeAsShown(), texts(message));
 }
 
 std::string HttpGameServices::CodeAsShown() const {
@@ -262,11 +265,11 @@ void HttpGameServices::CreateAccount() {
 void HttpGameServices::RedeemTransferCode() {
     if (redeeming) return;
     if (typedCode.size() != kCodeLength) {
-        overlay.SetKeypadText(CodeAsShown(), "A code has " + std::to_string(kCodeLength) + " characters.");
+        overlay.SetKeypadText(CodeAsShown(), SystemTexts::Of(world)(SystemText::CodeLength, {{"count", std::to_string(kCodeLength)}}));
         return;
     }
     redeeming = true;
-    overlay.SetKeypadText(CodeAsShown(), "Signing in...");
+    overlay.SetKeypadText(CodeAsShown(), SystemTexts::Of(world)(SystemText::SigningIn));
     const Json body = {{"code", CodeAsShown()}};
     Call("POST", "/v1/transfer-codes/redeem", &body, [this](const HttpResponse& r, const Json& json) {
         redeeming = false;
@@ -281,13 +284,13 @@ void HttpGameServices::RedeemTransferCode() {
         }
         // The player is still on the keypad: the message says what to do, and Cancel ends the sign-in.
         if (r.transport != HttpResponse::Transport::Answered) {
-            ShowCodeEntry("The server cannot be reached. Try again.");
+            ShowCodeEntry(SystemText::ServerUnreachableTryAgain);
         } else if (r.status == 404) {
             Log::Info("GameServices: the transfer code was not accepted (mistyped, spent or expired)");
             typedCode.clear();
-            ShowCodeEntry("That code is mistyped, spent or expired.");
+            ShowCodeEntry(SystemText::CodeNotAccepted);
         } else {
-            ShowCodeEntry(r.status == 429 ? "Too many tries. Wait a moment." : "The server cannot sign you in now.");
+            ShowCodeEntry(r.status == 429 ? SystemText::TooManyTries : SystemText::CannotSignInNow);
         }
     });
 }
@@ -375,16 +378,19 @@ void HttpGameServices::IncrementAchievement(const std::string& achievementId, st
 }
 
 void HttpGameServices::ShowLoading(const std::string& title) {
+    const SystemTexts texts = SystemTexts::Of(world);
     ++screensShown;
-    overlay.ShowList(title, {{"Loading...", "", false}}, {"Close", "Close", [this] { overlay.Close(); }});
+    overlay.ShowList(title, {{texts(SystemText::Loading), "", false}}, {"Close", texts(SystemText::Close), [this] { overlay.Close(); }});
 }
 
 void HttpGameServices::ShowRowsIfStillShown(std::uint64_t screen, const std::string& title,
-                                            const std::vector<ServicesOverlay::Row>& rows) {
+                                            const std::vector<ServicesOverlay::Row>& rows, bool offerTransferCode) {
     if (screen != screensShown || !overlay.IsShown()) return;
+    const SystemTexts texts = SystemTexts::Of(world);
     std::optional<ServicesOverlay::Button> transfer;
-    if (title != "Achievements") transfer = ServicesOverlay::Button{"TransferCode", "Transfer code", [this] { ShowTransferCode(); }};
-    overlay.ShowList(title, rows, {"Close", "Close", [this] { overlay.Close(); }}, std::move(transfer));
+    if (offerTransferCode)
+        transfer = ServicesOverlay::Button{"TransferCode", texts(SystemText::TransferCode), [this] { ShowTransferCode(); }};
+    overlay.ShowList(title, rows, {"Close", texts(SystemText::Close), [this] { overlay.Close(); }}, std::move(transfer));
 }
 
 void HttpGameServices::ShowLeaderboards() {
@@ -393,7 +399,8 @@ void HttpGameServices::ShowLeaderboards() {
                   (signIn == SignIn::In ? kOfflineReason : "no user is signed in"));
         return;
     }
-    const std::string title = settings.leaderboards.size() == 1 ? settings.leaderboards[0].name : "Leaderboards";
+    const SystemTexts texts = SystemTexts::Of(world);
+    const std::string title = settings.leaderboards.size() == 1 ? settings.leaderboards[0].name : texts(SystemText::Leaderboards);
     ShowLoading(title);
     const std::uint64_t screen = screensShown;
     // Each board's rows, filled in as its answer comes; the screen is drawn once every board has answered.
@@ -413,13 +420,13 @@ void HttpGameServices::ShowLeaderboards() {
     for (std::size_t b = 0; b < settings.leaderboards.size(); ++b) {
         const ServicesSettings::Entry board = settings.leaderboards[b];
         const std::string path = "/v1/leaderboards/" + board.id + "/top?limit=" + std::to_string(kShownRows);
-        auto answer = [this, gathered, b, board, boardDone](const HttpResponse& r, const Json& json) {
+        auto answer = [this, gathered, b, board, boardDone, texts](const HttpResponse& r, const Json& json) {
             auto& rows = gathered->boards[b];
             if (settings.leaderboards.size() > 1) rows.push_back({board.name, "", false});
             const std::size_t before = rows.size();
             const bool listed = AddLeaderboardRows(rows, json);
-            if (!Succeeded(r)) rows.push_back({"The server cannot be reached", "", false});
-            else if (rows.size() == before) rows.push_back({"No scores yet", "", false});
+            if (!Succeeded(r)) rows.push_back({texts(SystemText::ServerUnreachable), "", false});
+            else if (rows.size() == before) rows.push_back({texts(SystemText::NoScores), "", false});
             if (!Succeeded(r) || listed) {
                 boardDone();
                 return;
@@ -457,12 +464,14 @@ void HttpGameServices::ShowAchievements() {
                   (signIn == SignIn::In ? kOfflineReason : "no user is signed in"));
         return;
     }
-    ShowLoading("Achievements");
+    const SystemTexts texts = SystemTexts::Of(world);
+    const std::string title = texts(SystemText::Achievements);
+    ShowLoading(title);
     const std::uint64_t screen = screensShown;
-    Call("GET", "/v1/achievements", nullptr, [this, screen](const HttpResponse& r, const Json& json) {
+    Call("GET", "/v1/achievements", nullptr, [this, screen, texts, title](const HttpResponse& r, const Json& json) {
         std::vector<ServicesOverlay::Row> rows;
         if (!Succeeded(r)) {
-            ShowRowsIfStillShown(screen, "Achievements", {{"The server cannot be reached", "", false}});
+            ShowRowsIfStillShown(screen, title, {{texts(SystemText::ServerUnreachable), "", false}}, false);
             return;
         }
         const Json list = json.is_object() && json.contains("achievements") && json["achievements"].is_array() ? json["achievements"] : Json::array();
@@ -470,10 +479,10 @@ void HttpGameServices::ShowAchievements() {
             bool unlocked = false;
             for (const Json& entry : list)
                 if (TextOf(entry, "id") == a.id) unlocked = entry.contains("unlocked") && entry["unlocked"] == true;
-            rows.push_back({a.name, unlocked ? "Unlocked" : "Locked", false});
+            rows.push_back({a.name, texts(unlocked ? SystemText::Unlocked : SystemText::Locked), false});
         }
-        if (rows.empty()) rows.push_back({"No achievements", "", false});
-        ShowRowsIfStillShown(screen, "Achievements", rows);
+        if (rows.empty()) rows.push_back({texts(SystemText::NoAchievements), "", false});
+        ShowRowsIfStillShown(screen, title, rows, false);
     });
 }
 
@@ -482,19 +491,20 @@ void HttpGameServices::ShowTransferCode() {
         Log::Info("GameServices: cannot make a transfer code: no user is signed in");
         return;
     }
+    const SystemTexts texts = SystemTexts::Of(world);
     ++screensShown;
     const std::uint64_t screen = screensShown;
-    ServicesOverlay::Button close{"Close", "Close", [this] { overlay.Close(); }};
-    overlay.ShowSheet("Transfer code", "Asking the server for a code...", close);
-    Call("POST", "/v1/transfer-codes", nullptr, [this, screen, close](const HttpResponse& r, const Json& json) {
+    ServicesOverlay::Button close{"Close", texts(SystemText::Close), [this] { overlay.Close(); }};
+    overlay.ShowSheet(texts(SystemText::TransferCode), texts(SystemText::AskingForCode), close);
+    Call("POST", "/v1/transfer-codes", nullptr, [this, screen, close, texts](const HttpResponse& r, const Json& json) {
         if (screen != screensShown || !overlay.IsShown()) return;
         const std::string code = TextOf(json, "code");
         const std::int64_t minutes = std::max<std::int64_t>(1, Integer(json, "expiresInSeconds").value_or(600) / 60);
         // The code is shown to the player only; the log never holds it.
-        overlay.ShowSheet("Transfer code",
+        overlay.ShowSheet(texts(SystemText::TransferCode),
                           Succeeded(r) && !code.empty()
-                              ? "On your other device, sign in with the code " + code + " within " + std::to_string(minutes) + " minutes."
-                              : std::string("The server cannot make a code now."),
+                              ? texts(SystemText::CodeToType, {{"code", code}, {"minutes", std::to_string(minutes)}})
+                              : texts(SystemText::CannotMakeCode),
                           close);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/frame_hook.hpp"
+#include "platform/device/system_texts.hpp"
 #include "platform/services/game_services.hpp"
 #include "platform/services/online/account_file.hpp"
 #include "platform/services/online/http_client.hpp"
@@ -106,7 +107,7 @@ private:
     void ShowSignInSheet();
     void CheckAccount();
     void CreateAccount();
-    void ShowCodeEntry(const std::string& message);
+    void ShowCodeEntry(SystemText message);
     void TypeCodeKey(char key);
     void EraseCodeKey();
     void RedeemTransferCode();
@@ -119,7 +120,9 @@ private:
     void ShowLoading(const std::string& title);
     // Appends a row for each entry of a leaderboard answer; true when one of them is the player's.
     bool AddLeaderboardRows(std::vector<ServicesOverlay::Row>& rows, const Json& json) const;
-    void ShowRowsIfStillShown(std::uint64_t screen, const std::string& title, const std::vector<ServicesOverlay::Row>& rows);
+    // A leaderboard screen offers a transfer code under its rows; the achievements screen does not.
+    void ShowRowsIfStillShown(std::uint64_t screen, const std::string& title, const std::vector<ServicesOverlay::Row>& rows,
+                              bool offerTransferCode = true);
 
     World& world;
     ServicesSettings settings;
