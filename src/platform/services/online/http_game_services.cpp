@@ -135,7 +135,7 @@ void HttpGameServices::Call(const char* method, const std::string& path, const J
     const std::string what = std::string(method) + " " + path;
     const auto* connectivity = world.FindService<Connectivity>();
     if (connectivity && connectivity->offline) {
-        Soon([what, then = std::move(then)] {
+        Soon([then = std::move(then)] {
             HttpResponse cut{HttpResponse::Transport::Unreachable, 0, "", "the game plays offline"};
             then(cut, Json());
         });
@@ -216,8 +216,12 @@ void HttpGameServices::ShowCodeEntry(SystemText message) {
 }
 
 std::string HttpGameServices::CodeAsShown() const {
-    std::string shown = typedCode + std::string(kCodeLength - typedCode.size(), '_');
-    return shown.insert(kCodeLength / 2, "-");
+    std::string shown;
+    for (std::size_t i = 0; i < kCodeLength; ++i) {
+        if (i == kCodeLength / 2) shown += '-';
+        shown += i < typedCode.size() ? typedCode[i] : '_';
+    }
+    return shown;
 }
 
 void HttpGameServices::TypeCodeKey(char key) {
