@@ -30,6 +30,7 @@ DisplayOptions ToDisplayOptions(const HostSettings& settings) {
     options.headless = settings.headless;
     // Headless runs go as fast as they can; a window waits for the display.
     options.vsync = !settings.headless;
+    options.retained = !settings.headless;
     options.renderer = settings.renderer == RendererKind::Software ? "software" : "";
     return options;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -49,6 +50,63 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
+bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool SameVertex(const Vertex& a, const Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.uv.x == b.uv.x && a.uv.y == b.uv.y &&
+           SameColor(a.color, b.color);
+}
+
+// The pixels a set of triangles can touch, as a box of output pixels.
+class Reach {
+public:
+    void Add(Vec2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    template <class Vertices>
+    void AddAll(const Vertices& vertices) {
+        for (const Vertex& v : vertices) Add(v.position);
+    }
+    // Within the output, a pixel to spare on each side; empty when nothing reaches the output.
+    SDL_Rect Pixels(int width, int height) const {
+        if (x0 > x1) return {0, 0, 0, 0};
+        const int left = std::max(0, static_cast<int>(std::floor(std::max(x0, -1.0f))) - 1);
+        const int top = std::max(0, static_cast<int>(std::floor(std::max(y0, -1.0f))) - 1);
+        const int right = std::min(width, static_cast<int>(std::ceil(std::min(x1, static_cast<float>(width)))) + 1);
+        const int bottom = std::min(height, static_cast<int>(std::ceil(std::min(y1, static_cast<float>(height)))) + 1);
+        return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+
+private:
+    float x0 = std::numeric_limits<float>::infinity();
+    float y0 = std::numeric_limits<float>::infinity();
+    float x1 = -std::numeric_limits<float>::infinity();
+    float y1 = -std::numeric_limits<float>::infinity();
+};
+
+// Adds where the triangles of `now` differ from those of `before`, at both their old and new places.
+template <class Call>
+void AddDifferences(const Call& before, const Call& now, Reach& reach) {
+    if (before.texture != now.texture || before.indices != now.indices || before.vertices.size() != now.vertices.size()) {
+        reach.AddAll(before.vertices);
+        reach.AddAll(now.vertices);
+        return;
+    }
+    for (std::size_t t = 0; t + 2 < now.indices.size(); t += 3) {
+        const int corners[3] = {now.indices[t], now.indices[t + 1], now.indices[t + 2]};
+        bool same = true;
+        for (int i : corners) same = same && SameVertex(before.vertices[i], now.vertices[i]);
+        if (same) continue;
+        for (int i : corners) {
+            reach.Add(before.vertices[i].position);
+            reach.Add(now.vertices[i].position);
+        }
+    }
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window, const DisplayOptions& options) {
     bool software = options.renderer == "software";
     if (!options.renderer.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderer.c_str());
@@ -75,9 +133,14 @@ SdlRenderBackend::SdlRenderBackend(SdlWindow& window, const DisplayOptions& opti
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     textures = std::make_unique<SdlTextureCache>(renderer);
     text = std::make_unique<SdlTextRasterizer>(*textures, options.fontPath);
+    retained = options.retained && SDL_RenderTargetSupported(renderer);
+    if (retained) SDL_AddEventWatch(&SdlRenderBackend::WatchResets, this);
+    watchingResets = retained;
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    if (watchingResets) SDL_DelEventWatch(&SdlRenderBackend::WatchResets, this);
+    if (kept) SDL_DestroyTexture(kept);
     text.reset();
     textures.reset();
     SDL_DestroyRenderer(renderer);
@@ -100,8 +163,20 @@ float SdlRenderBackend::PixelsPerPoint() const {
     return points > 0 ? static_cast<float>(OutputWidth()) / static_cast<float>(points) : 1.0f;
 }
 
+int SdlRenderBackend::WatchResets(void* self, SDL_Event* event) {
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        static_cast<SdlRenderBackend*>(self)->keptLost = true;
+    return 0;
+}
+
 void SdlRenderBackend::BeginFrame(Color clear) {
     BeginUndrawnFrame();
+    if (retained) {
+        this->clear = clear;
+        calls.clear();
+        frameDrawn = false;
+        return;
+    }
     SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer);
@@ -117,6 +192,14 @@ TextureRegion SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnP
 }
 
 void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    if (retained) {
+        calls.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
+        return;
+    }
+    Submit(texture, vertices, indices);
+}
+
+void SdlRenderBackend::Submit(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     SDL_Texture* sdlTexture = texture == kNoTexture ? nullptr : textures->Get(texture);
     if (texture != kNoTexture && !sdlTexture) return;
     if (clipToScreen) {
@@ -140,7 +223,79 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const Vertex> 
     }
 }
 
+// (Re)makes the kept picture at the output's size; true when it holds nothing yet. Without a picture
+// (the driver refused one) every frame is drawn whole, straight to the screen.
+bool SdlRenderBackend::KeepPicture() {
+    const int width = OutputWidth();
+    const int height = OutputHeight();
+    if (kept && width == keptWidth && height == keptHeight && !keptLost.exchange(false)) return false;
+    if (kept) SDL_DestroyTexture(kept);
+    kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    keptWidth = width;
+    keptHeight = height;
+    if (!kept) {
+        Log::Warning(std::string("cannot keep the frame's picture (") + SDL_GetError() + "): every frame is drawn whole");
+        retained = false;
+        return true;
+    }
+    // Shown pixel for pixel, replacing what the screen held.
+    SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(kept, SDL_ScaleModeNearest);
+    return true;
+}
+
+bool SdlRenderBackend::MustDrawWhole() const {
+    // A texture made, filled or dropped may have changed pictures whose draws did not change.
+    return textures->Changes() != shownTextureChanges || !SameColor(clear, shownClear) || calls.size() != shown.size();
+}
+
+void SdlRenderBackend::DrawCalls(const std::vector<DrawCall>& list) {
+    for (const DrawCall& call : list) Submit(call.texture, call.vertices, call.indices);
+}
+
+// Draws this frame's calls into the kept picture where they differ from those it shows.
+void SdlRenderBackend::DrawRetained() {
+    if (frameDrawn) return;
+    frameDrawn = true;
+    const bool fresh = KeepPicture();
+    drawnWhole = fresh || MustDrawWhole();
+    SDL_Rect area{0, 0, keptWidth, keptHeight};
+    if (!drawnWhole) {
+        Reach changed;
+        for (std::size_t i = 0; i < calls.size(); ++i) AddDifferences(shown[i], calls[i], changed);
+        area = changed.Pixels(keptWidth, keptHeight);
+    }
+    drawnPixels = static_cast<std::int64_t>(area.w) * area.h;
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    if (!kept) {
+        SDL_RenderClear(renderer);
+        DrawCalls(calls);
+    } else if (drawnPixels > 0) {
+        SDL_SetRenderTarget(renderer, kept);
+        SDL_RenderSetClipRect(renderer, &area);
+        // The clearing colour replaces what was there, as clearing the screen would.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &area);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        DrawCalls(calls);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+    }
+    shown.swap(calls);
+    shownClear = clear;
+    shownTextureChanges = textures->Changes();
+}
+
 PixelBuffer SdlRenderBackend::ReadPixels() {
+    if (retained) DrawRetained();
+    if (kept) SDL_SetRenderTarget(renderer, kept);
+    PixelBuffer pixels = ReadTarget();
+    if (kept) SDL_SetRenderTarget(renderer, nullptr);
+    return pixels;
+}
+
+PixelBuffer SdlRenderBackend::ReadTarget() {
     PixelBuffer pixels;
     pixels.width = OutputWidth();
     pixels.height = OutputHeight();
@@ -152,7 +307,11 @@ PixelBuffer SdlRenderBackend::ReadPixels() {
     return pixels;
 }
 
-void SdlRenderBackend::Present() { SDL_RenderPresent(renderer); }
+void SdlRenderBackend::Present() {
+    if (retained) DrawRetained();
+    if (kept) SDL_RenderCopy(renderer, kept, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
 
 std::string SdlRenderBackend::EncodePng(const PixelBuffer& pixels, std::string& error) {
     if (pixels.Empty()) {

@@ -3,12 +3,16 @@
 #include "platform/render/render_backend.hpp"
 #include "platform/sdl/display_options.hpp"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
+union SDL_Event;
 
 namespace platform {
 
@@ -16,7 +20,9 @@ class SdlTextRasterizer;
 class SdlTextureCache;
 class SdlWindow;
 
-// RenderBackend over an SDL_Renderer: every quad goes through SDL_RenderGeometry.
+// RenderBackend over an SDL_Renderer: every quad goes through SDL_RenderGeometry. Retained (see
+// DisplayOptions), a frame's draws are kept until it is read or shown, and drawn into the picture of the
+// frame before only where they differ from that frame's.
 class SdlRenderBackend : public RenderBackend {
 public:
     // Throws std::runtime_error when no renderer can be created.
@@ -41,7 +47,25 @@ public:
     SdlTextureCache& Textures() { return *textures; }
     SdlTextRasterizer& SdlText() { return *text; }
 
+    // Retained: whether the last frame shown was drawn whole, and how many of its pixels were drawn.
+    bool LastFrameDrawnWhole() const { return drawnWhole; }
+    std::int64_t LastFrameDrawnPixels() const { return drawnPixels; }
+
 private:
+    // One DrawTriangles of a retained frame.
+    struct DrawCall {
+        TextureId texture = kNoTexture;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+    };
+    void Submit(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    void DrawRetained();
+    PixelBuffer ReadTarget();
+    bool KeepPicture();
+    bool MustDrawWhole() const;
+    void DrawCalls(const std::vector<DrawCall>& list);
+    static int WatchResets(void* self, SDL_Event* event);
+
     SdlWindow& window;
     SDL_Renderer* renderer = nullptr;
     std::string name;
@@ -52,6 +76,21 @@ private:
     std::vector<int> clippedIndices;
     bool clipToScreen = false;
     bool reportedGeometryError = false;
+
+    bool retained = false;
+    bool watchingResets = false;
+    SDL_Texture* kept = nullptr;  // the picture of the last frame drawn
+    int keptWidth = 0;
+    int keptHeight = 0;
+    std::atomic<bool> keptLost{false};  // the driver dropped the contents of render targets
+    std::vector<DrawCall> calls;        // this frame's
+    std::vector<DrawCall> shown;        // those the kept picture shows
+    Color clear{};
+    Color shownClear{};
+    std::uint64_t shownTextureChanges = 0;
+    bool frameDrawn = false;  // this frame's calls are in the kept picture
+    bool drawnWhole = false;
+    std::int64_t drawnPixels = 0;
 };
 
 }  // namespace platform

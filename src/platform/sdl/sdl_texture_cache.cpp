@@ -67,6 +67,7 @@ SdlTextureCache::~SdlTextureCache() {
 }
 
 TextureId SdlTextureCache::Add(SDL_Texture* texture) {
+    ++changes;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     TextureId id = nextId++;
@@ -86,6 +87,7 @@ TextureId SdlTextureCache::AddSurface(SDL_Surface* surface) {
 void SdlTextureCache::Remove(TextureId id) {
     auto it = textures.find(id);
     if (it == textures.end()) return;
+    ++changes;
     SDL_DestroyTexture(it->second);
     textures.erase(it);
 }
@@ -131,6 +133,7 @@ SdlTextureCache::SpriteEntry SdlTextureCache::PutInAtlas(SDL_Surface* picture) {
     int page = PageWithRoom(padded->w, padded->h, spot);
     SpriteEntry entry;
     SDL_Rect rect{spot.x, spot.y, padded->w, padded->h};
+    if (page >= 0) ++changes;
     if (page >= 0 && SDL_UpdateTexture(Get(pages[page].texture), &rect, padded->pixels, padded->pitch) == 0) {
         const float size = static_cast<float>(atlasSize);
         entry.page = page;

@@ -49,6 +49,9 @@ public:
     // How many sprite rasters were made so far (SVG rasterisations and PNG decodes).
     std::uint64_t RasterCount() const { return rasters; }
     int AtlasPages() const { return static_cast<int>(pages.size()); }
+    // Counts every texture made, filled or dropped: a picture drawn from the textures is out of date
+    // when this has moved since.
+    std::uint64_t Changes() const { return changes; }
 
 private:
     using Key = std::pair<std::uint64_t, int>;
@@ -75,6 +78,7 @@ private:
     TextureId nextId = 1;
     std::uint64_t frame = 0;
     std::uint64_t rasters = 0;
+    std::uint64_t changes = 0;
 };
 
 }  // namespace platform

@@ -16,22 +16,13 @@
 
 namespace platform::testing {
 
-// A headless 540x960 window drawn by the renderer named by the test parameter ("default" or
-// "software"), a black background and a main camera seeing 100 pixels a world unit around the origin.
-class PixelTest : public ::testing::TestWithParam<std::string> {
+// A headless 540x960 window opened with `options` and a world drawing to it: a black background and a
+// main camera seeing 100 pixels a world unit around the origin.
+class PixelStage {
 public:
     static constexpr Color kBackground{0, 0, 0, 1};
-    static constexpr float kTolerance = 0.07f;
 
-protected:
-    static DisplayOptions Options() {
-        DisplayOptions options;
-        options.headless = true;
-        options.renderer = GetParam() == "default" ? "" : GetParam();
-        return options;
-    }
-
-    PixelTest() {
+    explicit PixelStage(const DisplayOptions& options) : display(options) {
         world.random.Seed(1);
         GameObject& cam = world.CreateObject("Main Camera");
         cam.tag = "MainCamera";
@@ -57,6 +48,31 @@ protected:
         return pixels;
     }
 
+    SdlDisplay display;
+    World world;
+    Renderer& renderer = world.AddService<Renderer>(world, display.Backend());
+    Camera* camera = nullptr;
+};
+
+// A pixel stage drawn by the renderer named by the test parameter ("default" or "software").
+class PixelTest : public ::testing::TestWithParam<std::string> {
+public:
+    static constexpr Color kBackground = PixelStage::kBackground;
+    static constexpr float kTolerance = 0.07f;
+
+    static DisplayOptions Options() {
+        DisplayOptions options;
+        options.headless = true;
+        options.renderer = GetParam() == "default" ? "" : GetParam();
+        return options;
+    }
+
+protected:
+    SpriteRenderer& AddSprite(std::shared_ptr<Sprite> sprite, Vec3 position) {
+        return stage.AddSprite(std::move(sprite), position);
+    }
+    PixelBuffer DrawFrame() { return stage.DrawFrame(); }
+
     static bool Near(Color a, Color b, float tolerance = kTolerance) {
         return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
                std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
@@ -74,10 +90,11 @@ protected:
         return ink;
     }
 
-    SdlDisplay display{Options()};
-    World world;
-    Renderer& renderer = world.AddService<Renderer>(world, display.Backend());
-    Camera* camera = nullptr;
+    PixelStage stage{Options()};
+    SdlDisplay& display = stage.display;
+    World& world = stage.world;
+    Renderer& renderer = stage.renderer;
+    Camera*& camera = stage.camera;
 };
 
 inline std::string RendererName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
