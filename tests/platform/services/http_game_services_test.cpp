@@ -676,7 +676,7 @@ TEST(HttpGameServices, TheScreensSpeakTheDevicesLanguage) {
     const Case cases[] = {
         {"en-US", "Play online as Tester?", "I have a transfer code", "Transfer code", "Type the code your other device shows.",
          "Erase", "A code has 8 characters.", "On your other device, sign in with the code "},
-        {"pt-BR", "Jogar online como Tester?", "Tenho um código de transferência", "Código de transferência",
+        {"pt-BR", "Jogar online como Tester?", "Entrar com um código", "Transferir conta",
          "Digite o código que o seu outro aparelho mostra.", "Apagar", "Um código tem 8 caracteres.",
          "No seu outro aparelho, entre com o código "},
     };
