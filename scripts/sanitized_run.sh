@@ -7,6 +7,16 @@ build_game() {
   cmake --build --preset "$1" --target swerve -j "${JOBS:-4}" >/dev/null
 }
 
+# freeze_game PRESET DIR: copies the built game and its assets into DIR/game. A long run plays that copy,
+# so that a checkout that changes under it (a rebase, a rebuild) cannot hand a running game scenes
+# that its binary does not know, nor a sanitizer report the lines of another build.
+freeze_game() {
+  rm -rf "$2/game"
+  mkdir -p "$2/game"
+  cp "build/$1/swerve" "$2/game/swerve"
+  cp -r assets "$2/game/assets"
+}
+
 # run_sanitized DIR COMMAND...: runs COMMAND headless with leak detection on and the suppressions of
 # the test suite (inside system libraries only); its stderr goes to DIR/stderr.txt. The exit status
 # is the command's.
