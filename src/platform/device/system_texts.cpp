@@ -88,7 +88,10 @@ std::optional<std::string_view> Lookup(const Entry (&table)[N], SystemText key) 
 }
 
 void Fill(std::string& text, std::string_view placeholder, const std::string& value) {
-    const std::string marker = "{" + std::string(placeholder) + "}";
+    // Built by appending: GCC 12 misreads the sum of literals and a string in release builds.
+    std::string marker(1, '{');
+    marker.append(placeholder);
+    marker += '}';
     for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
         text.replace(at, marker.size(), value);
 }
