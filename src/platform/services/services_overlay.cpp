@@ -146,7 +146,10 @@ void ServicesOverlay::SetKeypadText(const std::string& entry, const std::string&
 void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>& rows, Button close,
                                std::optional<Button> extra) {
     const std::size_t shown = std::min(rows.size(), kMostRows);
-    const float height = 420 + kRowHeight * static_cast<float>(std::max<std::size_t>(shown, 1));
+    // An extra button gets a row of its own over the whole width: beside Close, half a panel wide, a label
+    // of two words no longer fits on one line.
+    const float extraRow = extra ? 170 : 0;
+    const float height = 420 + extraRow + kRowHeight * static_cast<float>(std::max<std::size_t>(shown, 1));
     GameObject& panel = Panel(NewRoot(), height);
     const float top = height / 2;
     Label(Box(world, panel, "Title", 0, top - 90, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
@@ -163,8 +166,8 @@ void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>&
         Label(CreateWidget(world, row, "Right", {0.68f, 0}, {1, 1}, {-20, 0}, {-20, 0}), rows[i].right, 46, kTextDark,
               TextAnchor::MiddleRight);
     }
-    if (extra) AddButton(panel, std::move(*extra), false, -215, -top + 120, 400);
-    BackPresses(panel, AddButton(panel, std::move(close), true, extra ? 215 : 0, -top + 120, extra ? 400 : 420));
+    if (extra) AddButton(panel, std::move(*extra), false, 0, -top + 120 + extraRow, 830);
+    BackPresses(panel, AddButton(panel, std::move(close), true, 0, -top + 120, 420));
 }
 
 void ServicesOverlay::Close() {
