@@ -66,12 +66,15 @@ void LocalBanner::Appear() {
         auto& markRect = mark.AddComponent<RectTransform>();
         markRect.anchorMin = markRect.anchorMax = markRect.pivot = {0.5f, 1};
         markRect.anchoredPosition = {0, -2};
-        markRect.sizeDelta = {140, 18};  // room for the longest language's mark on one line
+        markRect.sizeDelta = {140, 18};
         auto& label = mark.AddComponent<Text>();
         label.text = SystemTexts::Of(world)(SystemText::TestAd);
         label.fontSize = 14;
         label.color = {1.0f, 0.86f, 0.30f, 1};
         label.alignment = TextAnchor::MiddleCenter;
+        // One line in every language and at every screen size: at small sizes glyphs round up in width
+        // and the longest mark would break in two.
+        label.wrap = false;
         label.outline = true;
         label.outlineColor = {0, 0, 0, 0.6f};
         label.outlineWidth = 1;
