@@ -1,7 +1,7 @@
 #include "http_api.hpp"
 
 #include "api_error.hpp"
-#include "base64.hpp"
+#include "platform/services/online/base64.hpp"
 #include "request_input.hpp"
 #include "secure_token.hpp"
 #include "web_page.hpp"
@@ -9,6 +9,8 @@
 #include <limits>
 
 namespace server {
+
+using platform::Base64;
 
 namespace {
 
