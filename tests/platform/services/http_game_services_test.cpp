@@ -540,6 +540,45 @@ TEST(HttpGameServices, OfflineNothingIsSentAndSignInCannotBeAsked) {
     EXPECT_TRUE(server.authorizations.empty());
 }
 
+// A machine without libcurl plays as if the server could not be reached, whatever it would answer: one
+// error names the server and the library, sign-in cannot be asked for and requests fail in a frame.
+TEST(HttpGameServices, WithoutLibcurlTheServerCannotBeReachedAndOneErrorSaysWhy) {
+    FakeServer server;
+    ASSERT_GT(server.port, 0);
+    testsupport::TempFolder data;
+    platform::LogCapture log;
+    Device device(data.Path(), server.Url());  // the real library, beside the missing one
+    ASSERT_TRUE(device.services->IsReachable());
+    const std::size_t requestsBefore = [&] { std::lock_guard lock(server.mutex); return server.authorizations.size(); }();
+
+    constexpr const char* kMissing = "libcurl-missing-for-this-test.so.4";
+    HttpGameServices services(device.game.world(), TestSettings(), {server.Url(), data.File("other_account.json"), kMissing});
+    services.Activate();
+    EXPECT_FALSE(services.IsReachable());
+    EXPECT_THROW(services.Authenticate([](bool) { ADD_FAILURE() << "no completion without libcurl"; }),
+                 platform::SignInUnavailable);
+    std::optional<bool> scored;
+    bool duringCall = true;
+    bool scoredDuringCall = false;
+    services.ReportScore("board", 7, [&](bool ok) { scored = ok, scoredDuringCall = duringCall; });
+    duringCall = false;
+    // Longer than the probe interval: a probe would come back and could log again.
+    device.game.StepSeconds(static_cast<float>(HttpGameServices::kProbeInterval) * 2.5f);
+    ASSERT_TRUE(scored.has_value());
+    EXPECT_FALSE(*scored);
+    EXPECT_FALSE(scoredDuringCall);
+    EXPECT_EQ(services.PendingCompletions(), 0u);
+    EXPECT_FALSE(services.IsReachable());
+
+    const auto errors = std::count_if(log.Lines().begin(), log.Lines().end(),
+                                      [](const std::string& line) { return line.find("libcurl") != std::string::npos; });
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(log.Contains("GameServices: the server at " + server.Url() + " cannot be reached: libcurl cannot be loaded (" +
+                             std::string(kMissing)));
+    std::lock_guard lock(server.mutex);
+    EXPECT_EQ(server.authorizations.size(), requestsBefore) << "nothing reached the server";
+}
+
 // The platform goes while the server holds a request: it waits no longer than its short grace, and
 // the completion never runs.
 TEST(HttpGameServices, GoingAwayDoesNotWaitForAHangingRequest) {

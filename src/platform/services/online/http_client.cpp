@@ -1,5 +1,7 @@
 #include "platform/services/online/http_client.hpp"
 
+#include "platform/services/online/curl_library.hpp"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -12,11 +14,6 @@ namespace {
 constexpr int kPollMs = 1000;
 // While closing, the grace's end is checked this often.
 constexpr int kClosingPollMs = 20;
-
-void InitialiseCurlOnce() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {
     auto& body = *static_cast<std::string*>(target);
@@ -41,28 +38,42 @@ HttpResponse::Transport TransportOf(CURLcode code) {
 using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using Headers = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
+HttpResponse Unsent(const std::string& why) {
+    HttpResponse response;
+    response.transport = HttpResponse::Transport::Unreachable;
+    response.error = "libcurl cannot be loaded: " + why;
+    return response;
+}
+
 }  // namespace
 
 HttpClient::HttpClient(Settings settings) : settings(std::move(settings)) {
-    InitialiseCurlOnce();
-    multi = curl_multi_init();
+    curl = CurlLibrary::Load(this->settings.curlLibrary, loadProblem);
+    if (!curl) return;
+    multi = curl->multi_init();
     worker = std::thread([this] { Work(); });
 }
 
 HttpClient::~HttpClient() {
+    if (!curl) return;
     {
         std::lock_guard lock(mutex);
         closingDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClosingGraceMs);
         closing = true;
     }
     wake.notify_all();
-    curl_multi_wakeup(static_cast<CURLM*>(multi));
+    curl->multi_wakeup(static_cast<CURLM*>(multi));
     worker.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi));
+    curl->multi_cleanup(static_cast<CURLM*>(multi));
 }
 
 void HttpClient::Send(HttpRequest request, Done done) {
     ++outstanding;
+    if (!curl) {
+        std::lock_guard lock(mutex);
+        finished.emplace_back(std::move(done), Unsent(loadProblem));
+        return;
+    }
     {
         std::lock_guard lock(mutex);
         queue.push_back({std::move(request), std::move(done)});
@@ -105,63 +116,63 @@ bool HttpClient::OutOfTime() const {
 
 HttpResponse HttpClient::Perform(const HttpRequest& request) {
     HttpResponse response;
-    Easy easy(curl_easy_init(), curl_easy_cleanup);
+    Easy easy(curl->easy_init(), curl->easy_cleanup);
     if (!easy) {
         response.error = "cannot start a request";
         return response;
     }
     CURL* e = easy.get();
     const std::string url = settings.baseUrl + request.path;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
+    curl->easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
     // The bearer token must never follow a redirect to another host, so redirects are not followed.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &response.body);
-    curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
-    list = curl_slist_append(list, "Accept: application/json");
+    curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
+    curl->easy_setopt(e, CURLOPT_WRITEDATA, &response.body);
+    curl_slist* list = curl->slist_append(nullptr, "Content-Type: application/json");
+    list = curl->slist_append(list, "Accept: application/json");
     std::string authorization;
     if (!request.token.empty()) {
         authorization = "Authorization: Bearer " + request.token;
-        list = curl_slist_append(list, authorization.c_str());
+        list = curl->slist_append(list, authorization.c_str());
     }
-    Headers headers(list, curl_slist_free_all);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    Headers headers(list, curl->slist_free_all);
+    curl->easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
     if (request.method == "POST") {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.c_str());
+        curl->easy_setopt(e, CURLOPT_POST, 1L);
+        curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+        curl->easy_setopt(e, CURLOPT_POSTFIELDS, request.body.c_str());
     }
 
     CURLM* m = static_cast<CURLM*>(multi);
-    curl_multi_add_handle(m, e);
+    curl->multi_add_handle(m, e);
     CURLcode result = CURLE_OK;
     bool done = false;
     while (!done && !OutOfTime()) {
         int running = 0;
-        curl_multi_perform(m, &running);
+        curl->multi_perform(m, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m, &left)) {
+        while (CURLMsg* message = curl->multi_info_read(m, &left)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == e) {
                 result = message->data.result;
                 done = true;
             }
         }
-        if (!done) curl_multi_poll(m, nullptr, 0, closing ? kClosingPollMs : kPollMs, nullptr);
+        if (!done) curl->multi_poll(m, nullptr, 0, closing ? kClosingPollMs : kPollMs, nullptr);
     }
-    curl_multi_remove_handle(m, e);
+    curl->multi_remove_handle(m, e);
     if (!done) {
         response.error = "abandoned";
         return response;
     }
     response.transport = TransportOf(result);
     if (response.transport == HttpResponse::Transport::Answered) {
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
+        curl->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
     } else {
-        response.error = curl_easy_strerror(result);
+        response.error = curl->easy_strerror(result);
         response.body.clear();
     }
     return response;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace platform {
+
+class CurlLibrary;
 
 struct HttpRequest {
     std::string method;  // "GET" or "POST"
@@ -39,12 +42,18 @@ struct HttpResponse {
 // frame). Requests are sent in the order they were made. Destroying the client gives the requests
 // already made a short grace to reach the server (a score reported just before the game quits is not
 // lost), then aborts what is left and joins the worker; no callback runs once destruction begins.
+// Without libcurl (it is loaded when the first client is made) no worker starts, and every request is
+// answered Unreachable, with the reason the library could not be loaded, at the next Deliver.
 class HttpClient {
 public:
+    // The library the package depends on.
+    static constexpr const char* kCurlLibrary = "libcurl.so.4";
+
     struct Settings {
         std::string baseUrl;  // without a trailing '/'
         long connectTimeoutMs = 3000;
         long timeoutMs = 10000;
+        std::string curlLibrary = kCurlLibrary;
     };
     using Done = std::function<void(HttpResponse)>;
 
@@ -64,6 +73,10 @@ public:
     void Deliver();
     // Requests sent and not yet delivered.
     std::size_t Outstanding() const { return outstanding.load(); }
+    // Whether requests can go out at all: libcurl was loaded.
+    bool CanSend() const { return curl != nullptr; }
+    // Why libcurl could not be loaded, or empty.
+    const std::string& LoadProblem() const { return loadProblem; }
 
 private:
     struct Job {
@@ -77,6 +90,8 @@ private:
     bool OutOfTime() const;
 
     const Settings settings;
+    std::string loadProblem;
+    std::shared_ptr<const CurlLibrary> curl;
     void* multi = nullptr;  // the curl multi handle; polled so that Stop can wake it
     mutable std::mutex mutex;
     std::condition_variable wake;

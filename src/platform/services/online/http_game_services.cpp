@@ -79,7 +79,12 @@ HttpGameServices::HttpGameServices(World& world, ServicesSettings settings, Opti
       options(std::move(options)),
       accounts(this->options.accountFile),
       overlay(world, {}),
-      client({this->options.url, this->settings.connectTimeoutMs, this->settings.timeoutMs}) {
+      client({this->options.url, this->settings.connectTimeoutMs, this->settings.timeoutMs, this->options.curlLibrary}) {
+    if (!client.CanSend()) {
+        reachable = false;
+        Log::Error("GameServices: the server at " + this->options.url + " cannot be reached: libcurl cannot be loaded (" +
+                   client.LoadProblem() + ")");
+    }
     if (!accounts.ReadProblem().empty())
         Log::Warning("GameServices: " + accounts.Path().string() + ": " + accounts.ReadProblem() +
                      "; it is left as it is, and a sign-in makes a new account for this run");
@@ -123,7 +128,7 @@ void HttpGameServices::Activate() {
 // Learns whether the server answers, so that sign-in is refused at once while it cannot be reached.
 void HttpGameServices::Probe() {
     const auto* connectivity = world.FindService<Connectivity>();
-    if (connectivity && connectivity->offline) return;
+    if ((connectivity && connectivity->offline) || !client.CanSend()) return;
     probing = true;
     Call("GET", "/health", nullptr, [this](const HttpResponse&, const Json&) {
         probing = false;

@@ -30,12 +30,14 @@ namespace platform {
 // Failures: a server that refuses the connection or cannot be found makes the platform unreachable
 // (sign-in cannot be asked for, requests fail) until a health probe gets an answer again; a timeout
 // fails the request with TimeoutError; a 401 with AuthenticationError, another 4xx with BadInputError
-// and a 5xx with InternalError. Saved games are always read from the server.
+// and a 5xx with InternalError. Saved games are always read from the server. Without libcurl the
+// server cannot be reached for the whole run: one error says so, and nothing is probed.
 class HttpGameServices : public GameServices, public FrameHook {
 public:
     struct Options {
         std::string url;                    // the server, without a trailing '/'
         std::filesystem::path accountFile;  // empty: the account lasts for this run only
+        std::string curlLibrary = HttpClient::kCurlLibrary;
     };
 
     // Seconds of unscaled time between health probes while the server cannot be reached.
