@@ -113,10 +113,13 @@ void PreferenceStore::SetInt(std::string_view key, int value) { Write(key, value
 void PreferenceStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
 void PreferenceStore::Write(std::string_view key, Value value) {
-    if (auto it = values.find(key); it != values.end())
+    if (auto it = values.find(key); it != values.end()) {
+        // The file holds this value already: a commit would only cost a sync of the disk.
+        if (it->second == value && !unsaved.contains(key)) return;
         it->second = value;
-    else
+    } else {
         values.emplace(std::string(key), value);
+    }
     if (!upsert) return;
 
     // One statement outside any explicit transaction is its own transaction: committed (and synced)
@@ -131,9 +134,13 @@ void PreferenceStore::Write(std::string_view key, Value value) {
     int rc = sqlite3_step(upsert);
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
-    if (rc != SQLITE_DONE)
-        Log::Warning("PreferenceStore: cannot write \"" + std::string(key) + "\" to " + file.string() + ": " +
-                     sqlite3_errstr(rc));
+    if (rc == SQLITE_DONE) {
+        if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
+        return;
+    }
+    unsaved.emplace(key);
+    Log::Warning("PreferenceStore: cannot write \"" + std::string(key) + "\" to " + file.string() + ": " +
+                 sqlite3_errstr(rc));
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 struct sqlite3;
@@ -21,7 +22,8 @@ namespace platform {
 class World;
 
 // The persistent key-value store of integers and texts. Reads come from an in-memory copy; every write
-// is committed to the file before it returns, so a crash loses nothing that was written. The file is
+// is committed to the file before it returns, so a crash loses nothing that was written (a write of the
+// value the file holds already has nothing to commit). The file is
 // opened by SqliteDatabase's rules: a damaged file is moved aside and the store starts empty; a sound
 // file that cannot be written (read-only, locked, full disk) is read and its values used, and writes
 // then stay in memory. Either way one log line says so, and the game runs on.
@@ -71,6 +73,8 @@ private:
     std::optional<SqliteDatabase> database;
     sqlite3_stmt* upsert = nullptr;
     Values values;
+    // Keys whose last write did not reach the file, so that writing the same value again tries again.
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved;
 };
 
 }  // namespace platform

@@ -117,6 +117,60 @@ TEST_F(PreferenceStoreTest, WritesReadBackAtOnceAndAfterReopening) {
     }
 }
 
+// The file's data version, as another connection sees it: it moves with every commit the store makes.
+class CommitWatch {
+public:
+    explicit CommitWatch(const std::filesystem::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK); }
+    ~CommitWatch() { sqlite3_close(db); }
+    long long Version() const {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr), SQLITE_OK);
+        const long long version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return version;
+    }
+
+private:
+    sqlite3* db = nullptr;
+};
+
+// Starting the game writes back choices it has just read; those writes must not each sync the disk.
+TEST_F(PreferenceStoreTest, AWriteOfTheValueTheFileHoldsCommitsNothing) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("musicOn", 1);
+        store.SetString("selectedDiz", "Nyan");
+    }
+    PreferenceStore store(file);  // the values now come from the file
+    CommitWatch watch(file);
+    const long long start = watch.Version();
+    store.SetInt("musicOn", 1);
+    store.SetString("selectedDiz", "Nyan");
+    EXPECT_EQ(watch.Version(), start);
+
+    struct Change {
+        const char* label;
+        void (*write)(PreferenceStore&);
+    };
+    const Change changes[] = {
+        {"another value", [](PreferenceStore& s) { s.SetInt("musicOn", 0); }},
+        {"the same digits as a text", [](PreferenceStore& s) { s.SetString("musicOn", "0"); }},
+        {"a new key", [](PreferenceStore& s) { s.SetInt("sfxOn", 1); }},
+        {"an empty text where there was none", [](PreferenceStore& s) { s.SetString("selectedBGM", ""); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.label);
+        const long long before = watch.Version();
+        c.write(store);
+        EXPECT_NE(watch.Version(), before);
+    }
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetString("musicOn"), "0");
+    EXPECT_EQ(reopened.GetString("selectedDiz"), "Nyan");
+    EXPECT_EQ(reopened.GetInt("sfxOn"), 1);
+    EXPECT_TRUE(reopened.HasKey("selectedBGM"));
+}
+
 TEST_F(PreferenceStoreTest, TheWorldHasOneStoreInItsDataFolder) {
     platform::World world;
     world.AddService<platform::DataFolder>(folder.Path());
