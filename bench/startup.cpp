@@ -1,6 +1,9 @@
 // Start-up of the real binary: `swerve --headless --frames 1` from exec to exit, with the game's assets,
-// for each renderer. Reports the wall time per run and the child's peak resident memory.
-// The binary is looked for beside this program's build folder (<build>/swerve); SWERVE_BINARY overrides.
+// for each renderer; and `swerve --frames 1` in a window on the X display of DISPLAY (Xvfb: scripts/bench
+// starts one when none is set), from exec to the exit that follows its first presented frame, so an
+// upper bound of the time to that frame. Reports the wall time per run and the child's peak resident
+// memory. The binary is looked for beside this program's build folder (<build>/swerve); SWERVE_BINARY
+// overrides.
 #include "support/temp_folder.hpp"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -29,17 +33,37 @@ fs::path Binary() {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "swerve";
 }
 
+std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const auto& t : texts) pointers.push_back(const_cast<char*>(t.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// This program's environment, without `name` when one is given.
+std::vector<std::string> EnvironmentWithout(const std::string& name = "") {
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v)
+        if (name.empty() || !std::string_view(*v).starts_with(name + "=")) variables.emplace_back(*v);
+    return variables;
+}
+
+std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value) {
+    std::vector<std::string> variables = EnvironmentWithout(name);
+    variables.push_back(name + "=" + value);
+    return variables;
+}
+
 // One run; false when it could not start or did not exit with status 0.
-bool RunOnce(const std::vector<std::string>& args, long& peakKb) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+bool RunOnce(const std::vector<std::string>& args, const std::vector<std::string>& environment, long& peakKb) {
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp = Pointers(environment);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed) return false;
     int status = 0;
@@ -49,14 +73,11 @@ bool RunOnce(const std::vector<std::string>& args, long& peakKb) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Startup(benchmark::State& state, const char* renderer) {
-    testsupport::TempFolder data("swerve-startup-bench");
-    std::vector<std::string> args = {Binary().string(), "--headless", "--frames", "1", "--data-dir", data.Path().string(),
-                                     "--renderer", renderer};
+void Measure(benchmark::State& state, const std::vector<std::string>& args, const std::vector<std::string>& environment) {
     long peakKb = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        if (!RunOnce(args, peakKb)) {
+        if (!RunOnce(args, environment, peakKb)) {
             state.SkipWithError(("cannot run " + args[0]).c_str());
             break;
         }
@@ -65,7 +86,30 @@ void Startup(benchmark::State& state, const char* renderer) {
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
 }
 
+void Startup(benchmark::State& state, const char* renderer) {
+    testsupport::TempFolder data("swerve-startup-bench");
+    Measure(state,
+            {Binary().string(), "--headless", "--frames", "1", "--data-dir", data.Path().string(), "--renderer", renderer},
+            EnvironmentWithout());
+}
+
+void WindowedStartup(benchmark::State& state, const char* renderer) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no DISPLAY: a window needs an X server (scripts/bench starts Xvfb when it is installed)");
+        return;
+    }
+    testsupport::TempFolder data("swerve-startup-bench");
+    // The other benchmarks keep SDL on its offscreen driver; this one opens a real window.
+    Measure(state, {Binary().string(), "--frames", "1", "--data-dir", data.Path().string(), "--renderer", renderer},
+            EnvironmentWith("SDL_VIDEODRIVER", "x11"));
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Startup, accelerated, "accelerated")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK_CAPTURE(Startup, software, "software")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(WindowedStartup, accelerated_first_frame, "accelerated")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
