@@ -19,10 +19,6 @@ namespace platform {
 namespace {
 
 DisplayOptions ToDisplayOptions(const HostSettings& settings) {
-    // SDL shows a software renderer's picture through an OpenGL texture unless told otherwise, which
-    // costs a headless run with nothing to show 90 ms and 80 MB of the GL driver at start-up.
-    if (settings.headless && settings.renderer == RendererKind::Software)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     DisplayOptions options;
     options.title = settings.title;
     options.width = settings.width;

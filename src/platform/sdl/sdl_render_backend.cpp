@@ -6,12 +6,14 @@
 #include "platform/sdl/sdl_text_rasterizer.hpp"
 #include "platform/sdl/sdl_texture_cache.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "platform/sdl/software_gl.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -107,18 +109,55 @@ void AddDifferences(const Call& before, const Call& now, Reach& reach) {
     }
 }
 
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    // Left to itself, SDL shows a software renderer's picture through an OpenGL texture: a software
+    // OpenGL then fills every pixel of the window again each frame, and a headless run loads the whole
+    // GL driver for nothing. Drawn straight into the window's own pixels, a frame costs what it draws.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// A window's OpenGL that rasterises on the processor shows every frame by filling the whole window
+// again, on all cores, where the software renderer sends the display only the pixels that changed, and
+// draws the same picture. A renderer the user names in SDL_RENDER_DRIVER is theirs to keep.
+SDL_Renderer* InsteadOfSoftwareGl(SDL_Window* window, SDL_Renderer* renderer, Uint32 flags,
+                                  const DisplayOptions& options) {
+    SDL_RendererInfo info{};
+    const char* named = std::getenv("SDL_RENDER_DRIVER");
+    if (options.headless || (named && *named) || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).substr(0, 6) != "opengl")
+        return renderer;
+    const std::string gl = CurrentGlRenderer();
+    if (!IsSoftwareGl(gl)) return renderer;
+    // A window takes one renderer at a time.
+    SDL_DestroyRenderer(renderer);
+    if (SDL_Renderer* software = CreateSoftwareRenderer(window)) {
+        Log::Info("OpenGL draws on the processor here (" + gl + "): the window is drawn by the software renderer");
+        return software;
+    }
+    Log::Warning(std::string("no software renderer (") + SDL_GetError() + "), drawing with OpenGL on the processor");
+    return SDL_CreateRenderer(window, -1, flags);
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window, const DisplayOptions& options) {
     bool software = options.renderer == "software";
+    if (software) {
+        SDL_Renderer* renderer = CreateSoftwareRenderer(window);
+        if (!renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+        return renderer;
+    }
     if (!options.renderer.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderer.c_str());
-    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
     // Headless frames run as fast as they can; a window waits for the display.
     if (options.vsync && !options.headless) flags |= SDL_RENDERER_PRESENTVSYNC;
     ModulePin pin;  // the GL stack an accelerated renderer loads stays loaded
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     pin.PinNewModules();
-    if (!renderer && !software) {
+    if (!renderer) {
         Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), using the software one");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = CreateSoftwareRenderer(window);
+    } else {
+        renderer = InsteadOfSoftwareGl(window, renderer, flags, options);
     }
     if (!renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     return renderer;
@@ -133,7 +172,8 @@ SdlRenderBackend::SdlRenderBackend(SdlWindow& window, const DisplayOptions& opti
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     textures = std::make_unique<SdlTextureCache>(renderer);
     text = std::make_unique<SdlTextRasterizer>(*textures, options.fontPath);
-    retained = options.retained && SDL_RenderTargetSupported(renderer);
+    keptOnWindowSurface = options.retained && clipToScreen;
+    retained = options.retained && (keptOnWindowSurface || SDL_RenderTargetSupported(renderer));
     if (retained) SDL_AddEventWatch(&SdlRenderBackend::WatchResets, this);
     watchingResets = retained;
 }
@@ -164,8 +204,17 @@ float SdlRenderBackend::PixelsPerPoint() const {
 }
 
 int SdlRenderBackend::WatchResets(void* self, SDL_Event* event) {
-    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
-        static_cast<SdlRenderBackend*>(self)->keptLost = true;
+    auto& backend = *static_cast<SdlRenderBackend*>(self);
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) backend.keptLost = true;
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != backend.window.Id()) return 0;
+    switch (event->window.event) {
+        // A new size, even one that comes back to the old, gives the window new pixels.
+        case SDL_WINDOWEVENT_SIZE_CHANGED: backend.keptLost = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: backend.exposed = true; break;
+        default: break;
+    }
     return 0;
 }
 
@@ -223,16 +272,25 @@ void SdlRenderBackend::Submit(TextureId texture, std::span<const Vertex> vertice
     }
 }
 
-// (Re)makes the kept picture at the output's size; true when it holds nothing yet. Without a picture
-// (the driver refused one) every frame is drawn whole, straight to the screen.
+// Keeps a picture at the output's size; true when it holds nothing yet.
 bool SdlRenderBackend::KeepPicture() {
     const int width = OutputWidth();
     const int height = OutputHeight();
-    if (kept && width == keptWidth && height == keptHeight && !keptLost.exchange(false)) return false;
-    if (kept) SDL_DestroyTexture(kept);
-    kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    const bool lost = keptLost.exchange(false) || width != keptWidth || height != keptHeight;
     keptWidth = width;
     keptHeight = height;
+    if (!keptOnWindowSurface) return KeepPictureInTexture(lost);
+    const bool fresh = lost || !windowSurfaceKept;
+    windowSurfaceKept = true;
+    return fresh;
+}
+
+// (Re)makes the kept texture; true when it holds nothing yet. Without a texture (the driver refused
+// one) every frame is drawn whole, straight to the screen.
+bool SdlRenderBackend::KeepPictureInTexture(bool lost) {
+    if (kept && !lost) return false;
+    if (kept) SDL_DestroyTexture(kept);
+    kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, keptWidth, keptHeight);
     if (!kept) {
         Log::Warning(std::string("cannot keep the frame's picture (") + SDL_GetError() + "): every frame is drawn whole");
         retained = false;
@@ -266,13 +324,14 @@ void SdlRenderBackend::DrawRetained() {
         area = changed.Pixels(keptWidth, keptHeight);
     }
     drawnPixels = static_cast<std::int64_t>(area.w) * area.h;
+    drawnArea = {area.x, area.y, area.w, area.h};
     SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    if (!kept) {
+    if (!kept && !keptOnWindowSurface) {
         SDL_RenderClear(renderer);
         DrawCalls(calls);
     } else if (drawnPixels > 0) {
-        SDL_SetRenderTarget(renderer, kept);
+        if (kept) SDL_SetRenderTarget(renderer, kept);
         SDL_RenderSetClipRect(renderer, &area);
         // The clearing colour replaces what was there, as clearing the screen would.
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -280,7 +339,7 @@ void SdlRenderBackend::DrawRetained() {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         DrawCalls(calls);
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
+        if (kept) SDL_SetRenderTarget(renderer, nullptr);
     }
     shown.swap(calls);
     shownClear = clear;
@@ -308,9 +367,32 @@ PixelBuffer SdlRenderBackend::ReadTarget() {
 }
 
 void SdlRenderBackend::Present() {
-    if (retained) DrawRetained();
+    if (!retained) {
+        SDL_RenderPresent(renderer);
+        ++framesShown;
+        return;
+    }
+    DrawRetained();
+    const bool whole = exposed.exchange(false) || drawnWhole;
+    // The window still shows this very picture.
+    if (!whole && drawnPixels == 0) return;
+    ++framesShown;
+    if (keptOnWindowSurface) {
+        ShowOnWindowSurface(whole);
+        return;
+    }
     if (kept) SDL_RenderCopy(renderer, kept, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+}
+
+// The window's pixels already hold the picture: the display is sent only the part that changed.
+void SdlRenderBackend::ShowOnWindowSurface(bool whole) {
+    SDL_RenderFlush(renderer);
+    const SDL_Rect area{drawnArea.x, drawnArea.y, drawnArea.w, drawnArea.h};
+    const int shown = whole ? SDL_UpdateWindowSurface(window.Handle())
+                            : SDL_UpdateWindowSurfaceRects(window.Handle(), &area, 1);
+    // The window's pixels went away since they were drawn: the next frame draws and shows them whole.
+    if (shown != 0) keptLost = true;
 }
 
 std::string SdlRenderBackend::EncodePng(const PixelBuffer& pixels, std::string& error) {

@@ -22,7 +22,9 @@ class SdlWindow;
 
 // RenderBackend over an SDL_Renderer: every quad goes through SDL_RenderGeometry. Retained (see
 // DisplayOptions), a frame's draws are kept until it is read or shown, and drawn into the picture of the
-// frame before only where they differ from that frame's.
+// frame before only where they differ from that frame's. A frame that changes nothing on screen is not
+// shown again. The software renderer keeps the picture in the window's own pixels and shows only the
+// part that changed; the accelerated one keeps it in a texture and shows it whole.
 class SdlRenderBackend : public RenderBackend {
 public:
     // Throws std::runtime_error when no renderer can be created.
@@ -50,8 +52,17 @@ public:
     // Retained: whether the last frame shown was drawn whole, and how many of its pixels were drawn.
     bool LastFrameDrawnWhole() const { return drawnWhole; }
     std::int64_t LastFrameDrawnPixels() const { return drawnPixels; }
+    // How many presents reached the display; one whose picture the window already shows does not.
+    std::uint64_t FramesShown() const { return framesShown; }
 
 private:
+    // A box of output pixels.
+    struct PixelArea {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+    };
     // One DrawTriangles of a retained frame.
     struct DrawCall {
         TextureId texture = kNoTexture;
@@ -62,8 +73,10 @@ private:
     void DrawRetained();
     PixelBuffer ReadTarget();
     bool KeepPicture();
+    bool KeepPictureInTexture(bool lost);
     bool MustDrawWhole() const;
     void DrawCalls(const std::vector<DrawCall>& list);
+    void ShowOnWindowSurface(bool whole);
     static int WatchResets(void* self, SDL_Event* event);
 
     SdlWindow& window;
@@ -79,10 +92,15 @@ private:
 
     bool retained = false;
     bool watchingResets = false;
-    SDL_Texture* kept = nullptr;  // the picture of the last frame drawn
+    // The software renderer draws into the window's own pixels, which keep the picture between frames.
+    bool keptOnWindowSurface = false;
+    bool windowSurfaceKept = false;  // the window's pixels hold the picture of the last frame drawn
+    SDL_Texture* kept = nullptr;     // otherwise, the picture of the last frame drawn
     int keptWidth = 0;
     int keptHeight = 0;
-    std::atomic<bool> keptLost{false};  // the driver dropped the contents of render targets
+    std::atomic<bool> keptLost{false};  // the driver dropped render targets, or the window its pixels
+    std::atomic<bool> exposed{false};   // the display lost what the window showed
+    PixelArea drawnArea;                // what the last frame drawn redrew
     std::vector<DrawCall> calls;        // this frame's
     std::vector<DrawCall> shown;        // those the kept picture shows
     Color clear{};
@@ -91,6 +109,7 @@ private:
     bool frameDrawn = false;  // this frame's calls are in the kept picture
     bool drawnWhole = false;
     std::int64_t drawnPixels = 0;
+    std::uint64_t framesShown = 0;
 };
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 #include "pixel_fixture.hpp"
 
 #include "platform/sdl/sdl_render_backend.hpp"
+#include "platform/sdl/sdl_window.hpp"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -44,8 +47,26 @@ public:
     SpriteRenderer* blue = nullptr;
 };
 
+int DifferingPixels(const PixelBuffer& got, const PixelBuffer& expected) {
+    int differing = 0;
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x) {
+            const Color a = got.ColorAt(x, y), b = expected.ColorAt(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    return differing;
+}
+
+void PushWindowEvent(Stage& stage, SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(what);
+    event.window.windowID = stage.display.Window().Id();
+    SDL_PushEvent(&event);
+}
+
 // A step of a scene, and how much of the screen the retained picture may redraw for it: a share of
-// the screen, or 1 where it must redraw it whole.
+// the screen, 1 where it must redraw it whole, 0 where nothing changed and nothing is shown again.
 struct Step {
     std::string name;
     std::function<void(Stage&)> change;
@@ -78,7 +99,7 @@ protected:
 };
 
 // Frame after frame, the retained picture is the picture drawn whole, while it redraws only the part
-// of the screen that changed.
+// of the screen that changed, and shows only the frames that changed something.
 TEST_P(RetainedPictures, MatchTheFramesDrawnWholeRedrawingOnlyWhatChanged) {
     Stage whole(GetParam(), false);
     Stage kept(GetParam(), true);
@@ -87,17 +108,13 @@ TEST_P(RetainedPictures, MatchTheFramesDrawnWholeRedrawingOnlyWhatChanged) {
         SCOPED_TRACE(step.name);
         step.change(whole);
         step.change(kept);
+        const std::uint64_t shownBefore = kept.Backend().FramesShown();
         const PixelBuffer expected = whole.DrawFrame();
         const PixelBuffer got = kept.DrawFrame();
         ASSERT_EQ(got.width, expected.width);
         ASSERT_EQ(got.height, expected.height);
-        int differing = 0;
-        for (int y = 0; y < got.height; ++y)
-            for (int x = 0; x < got.width; ++x) {
-                const Color a = got.ColorAt(x, y), b = expected.ColorAt(x, y);
-                differing += a.r != b.r || a.g != b.g || a.b != b.b;
-            }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingPixels(got, expected), 0);
+        EXPECT_EQ(kept.Backend().FramesShown() - shownBefore, step.mostRedrawn > 0 ? 1u : 0u);
         const double redrawn = static_cast<double>(kept.Backend().LastFrameDrawnPixels()) / screen;
         if (step.mostRedrawn == 1) {
             EXPECT_TRUE(kept.Backend().LastFrameDrawnWhole());
@@ -109,6 +126,30 @@ TEST_P(RetainedPictures, MatchTheFramesDrawnWholeRedrawingOnlyWhatChanged) {
             EXPECT_GT(redrawn, 0) << "the change itself is redrawn";
         }
     }
+}
+
+// The display may lose what a window showed (another window passed over it) or the window its pixels
+// (a new size): a frame that changes nothing is then shown again, or drawn whole.
+TEST_P(RetainedPictures, ShowTheKeptPictureAgainWhenTheWindowLostIt) {
+    Stage whole(GetParam(), false);
+    Stage kept(GetParam(), true);
+    const PixelBuffer expected = whole.DrawFrame();
+    kept.DrawFrame();
+    kept.DrawFrame();
+    const std::uint64_t shown = kept.Backend().FramesShown();
+
+    PushWindowEvent(kept, SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_EQ(DifferingPixels(kept.DrawFrame(), expected), 0);
+    EXPECT_EQ(kept.Backend().FramesShown(), shown + 1) << "an exposed window is shown again";
+    EXPECT_EQ(kept.Backend().LastFrameDrawnPixels(), 0) << "what it shows is still kept";
+
+    PushWindowEvent(kept, SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_EQ(DifferingPixels(kept.DrawFrame(), expected), 0);
+    EXPECT_TRUE(kept.Backend().LastFrameDrawnWhole()) << "a window with new pixels is drawn again";
+    EXPECT_EQ(kept.Backend().FramesShown(), shown + 2);
+
+    kept.DrawFrame();
+    EXPECT_EQ(kept.Backend().FramesShown(), shown + 2) << "nothing changed since";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RetainedPictures, ::testing::Values("default", "software"),
