@@ -85,7 +85,7 @@ const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--headless", nullptr, false, "run without a display, as fast as possible, fixed frame time", [](AppOptions& o, auto&, auto&) { o.headless = true; }},
         {"--offline", nullptr, false, "play cut off from every network (game services, ads, reachability)", [](AppOptions& o, auto&, auto&) { o.offline = true; }},
-        {"--renderer", "KIND", false, "accelerated or software (pixel-exact pictures); default: accelerated in a\nwindow, software headless", [](AppOptions& o, auto& f, auto& v) {
+        {"--renderer", "KIND", false, "accelerated or software (pixel-exact pictures); default: accelerated in a\nwindow, software headless; a window whose OpenGL runs on the processor takes\nthe software one", [](AppOptions& o, auto& f, auto& v) {
              if (v == "software") o.renderer = RendererKind::Software;
              else if (v == "accelerated") o.renderer = RendererKind::Accelerated;
              else Refuse(f, v, "software or accelerated");
