@@ -12,7 +12,9 @@
 #include "support/wav_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -306,6 +308,67 @@ TEST(Sound, TheGamesOggClipsDecode) {
     auto clip = AudioClip::Open(fs::path(SWERVE_ASSETS_DIR) / "sounds/hit.ogg", "sounds/hit.ogg");
     ASSERT_GT(clip->samples(), 0);
     EXPECT_EQ(clip->Decode().size(), static_cast<std::size_t>(clip->samples() * clip->channels()));
+}
+
+// Loading reads an Ogg Vorbis clip's first page only; what it reads, and the length asked for later,
+// must be what the sound library finds in the whole file.
+TEST(Sound, EveryOggClipOfTheGameHasTheShapeTheSoundLibraryReads) {
+    int clips = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(SWERVE_ASSETS_DIR) / "sounds")) {
+        if (entry.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++clips;
+        SF_INFO info{};
+        SNDFILE* sound = sf_open(entry.path().c_str(), SFM_READ, &info);
+        ASSERT_NE(sound, nullptr);
+        sf_close(sound);
+        auto clip = AudioClip::Open(entry.path(), entry.path().filename().string());
+        EXPECT_EQ(clip->channels(), info.channels);
+        EXPECT_EQ(clip->frequency(), info.samplerate);
+        EXPECT_EQ(clip->samples(), info.frames);
+        EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(info.frames) / static_cast<float>(info.samplerate));
+    }
+    EXPECT_GE(clips, 5);
+}
+
+// The first page of an Ogg stream whose only packet is a Vorbis identification header.
+std::string VorbisFirstPage(int channels, std::uint32_t rate) {
+    std::string packet = std::string("\x01vorbis", 7) + std::string(4, '\0');  // version 0
+    packet += static_cast<char>(channels);
+    for (int i = 0; i < 4; ++i) packet += static_cast<char>((rate >> (8 * i)) & 0xff);
+    packet += std::string(12, '\0');  // bit rates
+    packet += static_cast<char>(0xb8);  // block sizes 256 and 2048
+    packet += static_cast<char>(1);     // framing
+    std::string page = "OggS";
+    page += std::string(1, '\0') + std::string(1, '\x02') + std::string(8 + 4 + 4 + 4, '\0');
+    page += static_cast<char>(1);  // one segment
+    page += static_cast<char>(packet.size());
+    return page + packet;
+}
+
+TEST(Sound, AnOggVorbisHeaderIsCheckedAtLoadingAndItsLengthReadWhenAskedFor) {
+    testsupport::TempFolder folder{"swerve-ogg"};
+    std::ofstream(folder.File("surround.ogg"), std::ios::binary) << VorbisFirstPage(6, 48000);
+    std::ofstream(folder.File("cut.ogg"), std::ios::binary) << VorbisFirstPage(1, 22050);
+    try {
+        AudioClip::Open(folder.File("surround.ogg"), "surround.ogg");
+        ADD_FAILURE() << "six channels loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file, "surround.ogg");
+        EXPECT_NE(e.problem.find("expected a mono or stereo sound, it has 6 channels"), std::string::npos) << e.what();
+    }
+    // A stream cut after its first page has the shape of a sound, but no length the library can read.
+    auto cut = AudioClip::Open(folder.File("cut.ogg"), "cut.ogg");
+    EXPECT_EQ(cut->channels(), 1);
+    EXPECT_EQ(cut->frequency(), 22050);
+    platform::LogCapture log;
+    EXPECT_EQ(cut->samples(), 0);
+    EXPECT_EQ(cut->length(), 0.0f);
+    EXPECT_TRUE(cut->Decode().empty());
+    const auto reported = std::count_if(log.Lines().begin(), log.Lines().end(), [](const std::string& line) {
+        return line.starts_with("Audio: cannot read cut.ogg: ");
+    });
+    EXPECT_EQ(reported, 1) << "the length is looked up once";
 }
 
 TEST(Sound, MixerGroupsReadTheirVolumeAndRefuseBadFiles) {
