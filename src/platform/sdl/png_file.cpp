@@ -1,16 +1,17 @@
 #include "platform/sdl/png_file.hpp"
 
+#include "platform/sdl/sdl_image_library.hpp"
+
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
 namespace platform {
 
 std::optional<PixelBuffer> PngFile::Read(const std::filesystem::path& file, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* loaded = SdlImageLibrary::Get().Load(file.c_str());
     if (!loaded) {
-        error = file.string() + ": " + IMG_GetError();
+        error = file.string() + ": " + SDL_GetError();
         return std::nullopt;
     }
     // Whatever the file holds (palette, grey, RGB), the caller gets 8-bit RGBA in memory order.

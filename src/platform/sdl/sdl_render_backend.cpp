@@ -3,13 +3,13 @@
 #include "platform/core/log.hpp"
 #include "platform/render/triangle_clip.hpp"
 #include "platform/sdl/module_pin.hpp"
+#include "platform/sdl/sdl_image_library.hpp"
 #include "platform/sdl/sdl_text_rasterizer.hpp"
 #include "platform/sdl/sdl_texture_cache.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/software_gl.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -411,10 +411,10 @@ std::string SdlRenderBackend::EncodePng(const PixelBuffer& pixels, std::string& 
     }
     std::string png;
     SDL_RWops* out = MemoryWriter(png);
-    const bool encoded = out && IMG_SavePNG_RW(surface, out, 1) == 0;
+    const bool encoded = out && SdlImageLibrary::Get().SavePngRW(surface, out, 1) == 0;
     SDL_FreeSurface(surface);
     if (!encoded) {
-        error = std::string("cannot encode the picture: ") + IMG_GetError();
+        error = std::string("cannot encode the picture: ") + SDL_GetError();
         return {};
     }
     return png;

@@ -2,9 +2,9 @@
 
 #include "platform/core/log.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/sdl/sdl_image_library.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,12 +27,12 @@ SDL_Surface* Decode(const Sprite& sprite, int longestPixels) {
     const std::string& bytes = sprite.Bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    if (sprite.format() == Sprite::Format::Png) return IMG_Load_RW(rw, 1);
+    if (sprite.format() == Sprite::Format::Png) return SdlImageLibrary::Get().LoadRW(rw, 1);
     Vec2 size = sprite.pixelSize();
     float longest = std::max(size.x, size.y);
     int w = std::max(1, static_cast<int>(std::lround(size.x / longest * static_cast<float>(longestPixels))));
     int h = std::max(1, static_cast<int>(std::lround(size.y / longest * static_cast<float>(longestPixels))));
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_Surface* surface = SdlImageLibrary::Get().LoadSizedSvgRW(rw, w, h);
     SDL_RWclose(rw);
     return surface;
 }
@@ -116,7 +116,7 @@ SdlTextureCache::SpriteEntry SdlTextureCache::MakeSpriteEntry(const Sprite& spri
     ++rasters;
     SDL_Surface* surface = Decode(sprite, longestPixels);
     if (!surface) {
-        Log::Error("Sprite " + sprite.AssetPath() + ": cannot decode the picture: " + IMG_GetError());
+        Log::Error("Sprite " + sprite.AssetPath() + ": cannot decode the picture: " + SDL_GetError());
         return {};
     }
     SpriteEntry entry;
