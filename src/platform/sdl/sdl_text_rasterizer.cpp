@@ -7,6 +7,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <stdexcept>
 
 namespace platform {
@@ -38,8 +41,15 @@ const SdlTextRasterizer::Font* SdlTextRasterizer::OpenFont(const std::string& fo
     const std::string& path = fontPath.empty() ? defaultFont : fontPath;
     auto key = std::make_pair(path, pixelSize);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second.font ? &it->second : nullptr;
-    if (TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize))
-        return &(fonts[key] = Font{std::shared_ptr<TTF_Font>(font, TTF_CloseFont), path});
+    const std::shared_ptr<const std::string> bytes = FontFile(path);
+    // A file that cannot be read is opened by name, so that SDL_ttf's own error says what is wrong.
+    TTF_Font* font = bytes ? TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize)
+                           : TTF_OpenFont(path.c_str(), pixelSize);
+    if (font) {
+        // The font reads from the bytes for as long as it is open.
+        auto close = [bytes](TTF_Font* open) { TTF_CloseFont(open); };
+        return &(fonts[key] = Font{std::shared_ptr<TTF_Font>(font, close), path});
+    }
     if (reportedFonts.insert(path).second) Log::Error("Font " + path + ": cannot open: " + TTF_GetError());
     if (path != defaultFont) {
         // Remember the fallback under the missing path, so the failure is looked up only once.
@@ -49,6 +59,18 @@ const SdlTextRasterizer::Font* SdlTextRasterizer::OpenFont(const std::string& fo
     }
     fonts[key] = Font{};
     return nullptr;
+}
+
+std::shared_ptr<const std::string> SdlTextRasterizer::FontFile(const std::string& path) {
+    if (auto it = fontFiles.find(path); it != fontFiles.end()) return it->second;
+    std::shared_ptr<const std::string>& kept = fontFiles[path];
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size > static_cast<std::uintmax_t>(std::numeric_limits<int>::max())) return kept;
+    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (in.read(bytes->data(), static_cast<std::streamsize>(size))) kept = std::move(bytes);
+    return kept;
 }
 
 std::shared_ptr<TextRun> SdlTextRasterizer::Make(const Font& font, int pixelSize, const std::string& text) {

@@ -50,11 +50,15 @@ private:
         std::uint64_t lastUsed = 0;
     };
     const Font* OpenFont(const std::string& fontPath, int pixelSize);
+    // The bytes of a font file, read once for every size of it: from memory, FreeType reads a glyph
+    // without a seek and a read of the file each time. Null when the file cannot be read.
+    std::shared_ptr<const std::string> FontFile(const std::string& path);
     std::shared_ptr<TextRun> Make(const Font& font, int pixelSize, const std::string& text);
     void Drop(RunEntry& entry);
 
     SdlTextureCache& textures;
     std::string defaultFont;
+    std::map<std::string, std::shared_ptr<const std::string>> fontFiles;
     std::map<std::pair<std::string, int>, Font> fonts;
     std::map<std::tuple<std::string, int, std::string>, RunEntry> runs;
     std::set<std::string> reportedFonts;
