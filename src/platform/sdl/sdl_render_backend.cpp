@@ -109,23 +109,33 @@ void AddDifferences(const Call& before, const Call& now, Reach& reach) {
     }
 }
 
+// Whether the display driver hands SDL a window's pixels to write itself. Wayland's and the console's
+// do not: there SDL can only show a software picture through a GPU texture.
+bool WindowsHaveTheirOwnPixels() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string_view name(driver);
+    return name == "x11" || name == "offscreen" || name == "windows" || name == "cocoa";
+}
+
 SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
     // Left to itself, SDL shows a software renderer's picture through an OpenGL texture: a software
     // OpenGL then fills every pixel of the window again each frame, and a headless run loads the whole
     // GL driver for nothing. Drawn straight into the window's own pixels, a frame costs what it draws.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (WindowsHaveTheirOwnPixels()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 // A window's OpenGL that rasterises on the processor shows every frame by filling the whole window
 // again, on all cores, where the software renderer sends the display only the pixels that changed, and
-// draws the same picture. A renderer the user names in SDL_RENDER_DRIVER is theirs to keep.
+// draws the same picture. Where the window's pixels can only be shown through that same OpenGL, nothing
+// is gained. A renderer the user names in SDL_RENDER_DRIVER is theirs to keep.
 SDL_Renderer* InsteadOfSoftwareGl(SDL_Window* window, SDL_Renderer* renderer, Uint32 flags,
                                   const DisplayOptions& options) {
     SDL_RendererInfo info{};
     const char* named = std::getenv("SDL_RENDER_DRIVER");
-    if (options.headless || (named && *named) || SDL_GetRendererInfo(renderer, &info) != 0 ||
-        std::string_view(info.name).substr(0, 6) != "opengl")
+    if (options.headless || (named && *named) || !WindowsHaveTheirOwnPixels() ||
+        SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl")
         return renderer;
     const std::string gl = CurrentGlRenderer();
     if (!IsSoftwareGl(gl)) return renderer;
