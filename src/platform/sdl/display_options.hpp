@@ -19,9 +19,10 @@ struct DisplayOptions {
     std::string renderer;
     // Headless: SDL's offscreen video driver, no display needed. Set before SDL's video starts.
     bool headless = false;
-    // Keep each frame's picture and redraw the next one only where its draws differ, then show it
-    // whole. A window's frames mostly repeat the one before, and a software OpenGL pays for every pixel
-    // it fills.
+    // Keep each frame's picture and redraw the next one only where its draws differ; a frame that
+    // changes nothing is not shown again, and the software renderer shows only the part that changed.
+    // A window's frames mostly repeat the one before, and a software OpenGL pays for every pixel it
+    // fills.
     bool retained = false;
     // Default font for text; empty = DejaVu Sans Bold from fonts-dejavu-core.
     std::string fontPath;

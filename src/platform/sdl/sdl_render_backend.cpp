@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -178,11 +180,12 @@ SdlRenderBackend::SdlRenderBackend(SdlWindow& window, const DisplayOptions& opti
     : window(window), renderer(CreateRenderer(window.Handle(), options)) {
     SDL_RendererInfo info{};
     name = SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
-    clipToScreen = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    clipToScreen = software;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     textures = std::make_unique<SdlTextureCache>(renderer);
     text = std::make_unique<SdlTextRasterizer>(*textures, options.fontPath);
-    keptOnWindowSurface = options.retained && clipToScreen;
+    keptOnWindowSurface = options.retained && software;
     retained = options.retained && (keptOnWindowSurface || SDL_RenderTargetSupported(renderer));
     if (retained) SDL_AddEventWatch(&SdlRenderBackend::WatchResets, this);
     watchingResets = retained;
