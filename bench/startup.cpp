@@ -1,8 +1,9 @@
 // Start-up of the real binary: `swerve --headless --frames 1` from exec to exit, with the game's assets,
 // for each renderer; and `swerve --frames 1` in a window on the X display of DISPLAY (Xvfb: scripts/bench
 // starts one when none is set), from exec to the exit that follows its first presented frame, so an
-// upper bound of the time to that frame. Reports the wall time per run and the child's peak resident
-// memory. The binary is looked for beside this program's build folder (<build>/swerve); SWERVE_BINARY
+// upper bound of the time to that frame. Each timed start finds the data folder an earlier start made,
+// as a player's start does; FirstStartup makes a new one each time. Reports the wall time per run and
+// the child's peak resident memory. The binary is looked for beside this program's build folder (<build>/swerve); SWERVE_BINARY
 // overrides.
 #include "support/temp_folder.hpp"
 
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,12 +76,35 @@ bool RunOnce(const std::vector<std::string>& args, const std::vector<std::string
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+// The command line of one start on the data folder given.
+using Arguments = std::function<std::vector<std::string>(const std::string& dataDir)>;
+
+enum class Start {
+    // Every timed start finds the data folder as a start before it left it. One untimed start makes
+    // the folder's databases first: their first writes sync the disk, which takes from milliseconds
+    // to hundreds of them on a busy disk, and would stand out of the other runs.
+    Again,
+    // Every timed start makes a new data folder of its own, databases included.
+    First,
+};
+
+void Measure(benchmark::State& state, const Arguments& args, const std::vector<std::string>& environment, Start kind) {
     long peakKb = 0;
+    std::optional<testsupport::TempFolder> kept;
+    if (kind == Start::Again) {
+        kept.emplace("swerve-startup-bench");
+        if (!RunOnce(args(kept->Path().string()), environment, peakKb)) {
+            state.SkipWithError(("cannot run " + Binary().string()).c_str());
+            return;
+        }
+    }
     for (auto _ : state) {
+        std::optional<testsupport::TempFolder> fresh;
+        if (kind == Start::First) fresh.emplace("swerve-startup-bench");
+        const std::vector<std::string> command = args((fresh ? *fresh : *kept).Path().string());
         auto start = std::chrono::steady_clock::now();
-        if (!RunOnce(args, environment, peakKb)) {
-            state.SkipWithError(("cannot run " + args[0]).c_str());
+        if (!RunOnce(command, environment, peakKb)) {
+            state.SkipWithError(("cannot run " + command[0]).c_str());
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -86,11 +112,16 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args, cons
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
 }
 
-void Startup(benchmark::State& state, const char* renderer) {
-    testsupport::TempFolder data("swerve-startup-bench");
-    Measure(state,
-            {Binary().string(), "--headless", "--frames", "1", "--data-dir", data.Path().string(), "--renderer", renderer},
-            EnvironmentWithout());
+Arguments Headless(const char* renderer) {
+    return [renderer](const std::string& dataDir) {
+        return std::vector<std::string>{Binary().string(), "--headless", "--frames", "1", "--data-dir", dataDir, "--renderer", renderer};
+    };
+}
+
+void Startup(benchmark::State& state, const char* renderer) { Measure(state, Headless(renderer), EnvironmentWithout(), Start::Again); }
+
+void FirstStartup(benchmark::State& state, const char* renderer) {
+    Measure(state, Headless(renderer), EnvironmentWithout(), Start::First);
 }
 
 void WindowedStartup(benchmark::State& state, const char* renderer) {
@@ -99,16 +130,18 @@ void WindowedStartup(benchmark::State& state, const char* renderer) {
         state.SkipWithError("no DISPLAY: a window needs an X server (scripts/bench starts Xvfb when it is installed)");
         return;
     }
-    testsupport::TempFolder data("swerve-startup-bench");
+    const Arguments args = [renderer](const std::string& dataDir) {
+        return std::vector<std::string>{Binary().string(), "--frames", "1", "--data-dir", dataDir, "--renderer", renderer};
+    };
     // The other benchmarks keep SDL on its offscreen driver; this one opens a real window.
-    Measure(state, {Binary().string(), "--frames", "1", "--data-dir", data.Path().string(), "--renderer", renderer},
-            EnvironmentWith("SDL_VIDEODRIVER", "x11"));
+    Measure(state, args, EnvironmentWith("SDL_VIDEODRIVER", "x11"), Start::Again);
 }
 
 }  // namespace
 
 BENCHMARK_CAPTURE(Startup, accelerated, "accelerated")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK_CAPTURE(Startup, software, "software")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(FirstStartup, software, "software")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(WindowedStartup, accelerated_first_frame, "accelerated")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
