@@ -13,7 +13,11 @@
 //
 //   stage/simulation/N         rows, every step of the frame but drawing (no renderer in the world)
 //   stage/simulation_random/N  the random layout, likewise
-//   stage/full_frame/N         rows with the renderer on the default headless renderer, presented
+//   stage/full_frame/N         rows, drawn by the accelerated renderer (a window's; OpenGL, here Mesa's
+//                              llvmpipe) and presented, each frame handed to the driver as a window's
+//                              swap would. The game's headless runs use the software renderer and draw
+//                              only the frames they save; this one measures the frame a player sees.
+//   process_cpu_ms_per_frame   every thread's CPU time per frame, the driver's rasterising threads too
 #include "game/register_game.hpp"
 #include "gameplay/countdown.hpp"
 #include "gameplay/destroyer.hpp"
@@ -36,6 +40,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <memory>
@@ -65,6 +70,7 @@ public:
             DisplayOptions shown;
             shown.headless = true;
             shown.vsync = false;
+            shown.renderer = "";  // the accelerated one
             display = std::make_unique<SdlDisplay>(shown);
         }
         WorldSettings settings;
@@ -150,6 +156,13 @@ private:
     std::mt19937 placement{7};
 };
 
+// CPU time of every thread of the process so far.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void BM_Stage(benchmark::State& state, bool draw, Layout layout) {
     const auto count = static_cast<std::size_t>(state.range(0));
     Stage stage(draw);
@@ -159,6 +172,7 @@ void BM_Stage(benchmark::State& state, bool draw, Layout layout) {
         stage.Step();
     }
     double seconds = 0;
+    const double processBefore = ProcessSeconds();
     for (auto _ : state) {
         stage.TopUp(count, layout);
         const auto begin = std::chrono::steady_clock::now();
@@ -171,6 +185,8 @@ void BM_Stage(benchmark::State& state, bool draw, Layout layout) {
         state.SkipWithError("the character was hit: obstacles are not where they should be");
     const double frames = static_cast<double>(state.iterations());
     state.counters["ms_per_frame"] = 1e3 * seconds / frames;
+    // The whole process, the driver's threads included (and the untimed top-ups between frames).
+    state.counters["process_cpu_ms_per_frame"] = 1e3 * (ProcessSeconds() - processBefore) / frames;
     state.counters["ns_per_obstacle"] = 1e9 * seconds / (frames * static_cast<double>(count));
     state.counters["alive"] = static_cast<double>(stage.Alive());
     if (layout == Layout::Random) state.counters["depth"] = stage.Depth();

@@ -24,6 +24,9 @@ struct DisplayOptions {
     // A window's frames mostly repeat the one before, and a software OpenGL pays for every pixel it
     // fills.
     bool retained = false;
+    // Plan each frame's fill on an accelerated renderer before drawing it (see FillPlan): the same
+    // picture from fewer pixels, much of it without blending. Off, for comparing pictures.
+    bool planFill = true;
     // Default font for text; empty = DejaVu Sans Bold from fonts-dejavu-core.
     std::string fontPath;
 };

@@ -182,6 +182,11 @@ SdlRenderBackend::SdlRenderBackend(SdlWindow& window, const DisplayOptions& opti
     name = SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
     const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     clipToScreen = software;
+    planFill = options.planFill && !software;
+    // The offscreen window's surface is a pixel buffer, and swapping a pixel buffer does nothing: without
+    // a flush, frame after frame would pile up in the driver unrasterised, and its memory with them.
+    if (options.headless && std::string_view(name).substr(0, 6) == "opengl")
+        flushGl = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     textures = std::make_unique<SdlTextureCache>(renderer);
     text = std::make_unique<SdlTextRasterizer>(*textures, options.fontPath);
@@ -233,10 +238,10 @@ int SdlRenderBackend::WatchResets(void* self, SDL_Event* event) {
 
 void SdlRenderBackend::BeginFrame(Color clear) {
     BeginUndrawnFrame();
+    calls.clear();
+    frameDrawn = false;
     if (retained) {
         this->clear = clear;
-        calls.clear();
-        frameDrawn = false;
         return;
     }
     SDL_Color c = ToSdl(clear);
@@ -254,7 +259,8 @@ TextureRegion SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnP
 }
 
 void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
-    if (retained) {
+    // A planned fill needs the whole frame first.
+    if (retained || planFill) {
         calls.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
         return;
     }
@@ -321,7 +327,48 @@ bool SdlRenderBackend::MustDrawWhole() const {
 }
 
 void SdlRenderBackend::DrawCalls(const std::vector<DrawCall>& list) {
+    if (planFill) {
+        DrawPlanned(list);
+        return;
+    }
     for (const DrawCall& call : list) Submit(call.texture, call.vertices, call.indices);
+}
+
+void SdlRenderBackend::DrawPlanned(const std::vector<DrawCall>& list) {
+    batches.clear();
+    for (const DrawCall& call : list) batches.push_back({call.texture, call.vertices, call.indices});
+    fillPlan.Plan(batches, OutputWidth(), OutputHeight(), [this](TextureId id) { return textures->Coverage(id); });
+    for (const FillPlan::Batch& batch : fillPlan.Batches()) {
+        if (batch.opaque)
+            SubmitOpaque(batch.texture, batch.vertices, batch.indices);
+        else
+            Submit(batch.texture, batch.vertices, batch.indices);
+    }
+}
+
+// Triangles whose every pixel is opaque: drawn without blending, which leaves the same pixels for less.
+void SdlRenderBackend::SubmitOpaque(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    SDL_Texture* sdlTexture = texture == kNoTexture ? nullptr : textures->Get(texture);
+    if (sdlTexture)
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
+    else
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    Submit(texture, vertices, indices);
+    if (sdlTexture)
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    else
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+// Not retained, a planned frame is drawn once it is complete: when it is first read or shown.
+void SdlRenderBackend::DrawFrameOnce() {
+    if (frameDrawn) return;
+    frameDrawn = true;
+    DrawCalls(calls);
+}
+
+void SdlRenderBackend::FlushOffscreen() {
+    if (flushGl) flushGl();
 }
 
 // Draws this frame's calls into the kept picture where they differ from those it shows.
@@ -360,7 +407,10 @@ void SdlRenderBackend::DrawRetained() {
 }
 
 PixelBuffer SdlRenderBackend::ReadPixels() {
-    if (retained) DrawRetained();
+    if (retained)
+        DrawRetained();
+    else if (planFill)
+        DrawFrameOnce();
     if (kept) SDL_SetRenderTarget(renderer, kept);
     PixelBuffer pixels = ReadTarget();
     if (kept) SDL_SetRenderTarget(renderer, nullptr);
@@ -381,7 +431,9 @@ PixelBuffer SdlRenderBackend::ReadTarget() {
 
 void SdlRenderBackend::Present() {
     if (!retained) {
+        if (planFill) DrawFrameOnce();
         SDL_RenderPresent(renderer);
+        FlushOffscreen();
         ++framesShown;
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/fill_plan.hpp"
 #include "platform/render/render_backend.hpp"
 #include "platform/sdl/display_options.hpp"
 
@@ -54,6 +55,9 @@ public:
     std::int64_t LastFrameDrawnPixels() const { return drawnPixels; }
     // How many presents reached the display; one whose picture the window already shows does not.
     std::uint64_t FramesShown() const { return framesShown; }
+    // With a planned fill: the on-screen area of the last frame's rectangles as drawn, and before the
+    // plan left out what nobody sees.
+    const FillPlan& LastFillPlan() const { return fillPlan; }
 
 private:
     // A box of output pixels.
@@ -77,6 +81,10 @@ private:
     bool MustDrawWhole() const;
     void DrawCalls(const std::vector<DrawCall>& list);
     void ShowOnWindowSurface(bool whole);
+    void DrawPlanned(const std::vector<DrawCall>& list);
+    void SubmitOpaque(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    void DrawFrameOnce();
+    void FlushOffscreen();
     static int WatchResets(void* self, SDL_Event* event);
 
     SdlWindow& window;
@@ -88,6 +96,10 @@ private:
     std::vector<Vertex> clippedVertices;
     std::vector<int> clippedIndices;
     bool clipToScreen = false;
+    bool planFill = false;
+    void (*flushGl)() = nullptr;  // headless OpenGL: presenting alone hands the driver nothing
+    FillPlan fillPlan;
+    std::vector<TriangleBatch> batches;
     bool reportedGeometryError = false;
 
     bool retained = false;
@@ -106,7 +118,7 @@ private:
     Color clear{};
     Color shownClear{};
     std::uint64_t shownTextureChanges = 0;
-    bool frameDrawn = false;  // this frame's calls are in the kept picture
+    bool frameDrawn = false;  // this frame's calls are in the kept picture (or, not retained, drawn)
     bool drawnWhole = false;
     std::int64_t drawnPixels = 0;
     std::uint64_t framesShown = 0;

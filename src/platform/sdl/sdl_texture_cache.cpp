@@ -38,6 +38,24 @@ SDL_Surface* Decode(const Sprite& sprite, int longestPixels) {
 }
 
 // The picture in ARGB8888 with its edge pixels repeated kPadding times on every side.
+// The alpha of a surface's texels, as the texture made from it holds them.
+AlphaCoverage CoverageOf(SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    if (format->Amask == 0) return AlphaCoverage::Opaque(surface->w, surface->h);
+    const bool byteAlpha = format->BytesPerPixel == 4 && format->Ashift % 8 == 0 && format->Amask >> format->Ashift == 0xFF;
+    SDL_Surface* readable = byteAlpha ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!readable) return AlphaCoverage(nullptr, 0, 0, 4, 0);
+    const int shift = readable == surface ? format->Ashift : 24;
+    SDL_LockSurface(readable);
+    // The byte of each 32-bit texel that holds its `shift` bits.
+    const int alphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
+    const auto* alpha = static_cast<const std::uint8_t*>(readable->pixels) + alphaByte;
+    AlphaCoverage coverage(alpha, readable->w, readable->h, 4, readable->pitch);
+    SDL_UnlockSurface(readable);
+    if (readable != surface) SDL_FreeSurface(readable);
+    return coverage;
+}
+
 SDL_Surface* Padded(SDL_Surface* picture) {
     SDL_Surface* src = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!src) return nullptr;
@@ -81,7 +99,9 @@ TextureId SdlTextureCache::AddSurface(SDL_Surface* surface) {
         Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
         return kNoTexture;
     }
-    return Add(texture);
+    const TextureId id = Add(texture);
+    coverages.emplace(id, CoverageOf(surface));
+    return id;
 }
 
 void SdlTextureCache::Remove(TextureId id) {
@@ -90,11 +110,17 @@ void SdlTextureCache::Remove(TextureId id) {
     ++changes;
     SDL_DestroyTexture(it->second);
     textures.erase(it);
+    coverages.erase(id);
 }
 
 SDL_Texture* SdlTextureCache::Get(TextureId id) const {
     auto it = textures.find(id);
     return it == textures.end() ? nullptr : it->second;
+}
+
+const AlphaCoverage* SdlTextureCache::Coverage(TextureId id) const {
+    auto it = coverages.find(id);
+    return it == coverages.end() ? nullptr : &it->second;
 }
 
 int SdlTextureCache::BucketPixels(float drawnPixels) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/alpha_coverage.hpp"
 #include "platform/render/texture_region.hpp"
 #include "platform/sdl/shelf_packer.hpp"
 
@@ -37,6 +38,9 @@ public:
     TextureId AddSurface(SDL_Surface* surface);
     void Remove(TextureId id);
     SDL_Texture* Get(TextureId id) const;
+    // Where the picture of a texture made from a surface is transparent or opaque; null for others
+    // (atlas pages, render targets).
+    const AlphaCoverage* Coverage(TextureId id) const;
 
     TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels);
     // The raster size, on the longer side, used for an SVG drawn `drawnPixels` pixels long: a few
@@ -73,6 +77,7 @@ private:
     SDL_Renderer* renderer;
     int atlasSize = kAtlasSize;
     std::unordered_map<TextureId, SDL_Texture*> textures;
+    std::unordered_map<TextureId, AlphaCoverage> coverages;
     std::map<Key, SpriteEntry> sprites;
     std::vector<Page> pages;
     TextureId nextId = 1;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Where a picture is fully transparent and where fully opaque, in cells of kCell x kCell texels, so that
+// a drawer can ask of any block of texels whether drawing it changes nothing or hides what lies below.
+// Answers are conservative: a block is Clear or Solid only when every texel in it is.
+class AlphaCoverage {
+public:
+    static constexpr int kCell = 8;
+    enum class Fill { Clear, Solid, Mixed };
+
+    // `alpha` points at the alpha byte of the first texel; texels are `texelBytes` apart and rows
+    // `rowBytes` apart.
+    AlphaCoverage(const std::uint8_t* alpha, int width, int height, int texelBytes, int rowBytes);
+    // A picture without an alpha channel: opaque everywhere.
+    static AlphaCoverage Opaque(int width, int height);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    // The texels [x0, x1) x [y0, y1), clamped to the picture; an empty block is Clear.
+    Fill Of(int x0, int y0, int x1, int y1) const;
+
+private:
+    AlphaCoverage(int width, int height);
+    // How many of the cells [0, cx) x [0, cy) are clear and how many solid: a summed-area table, both
+    // counts side by side so that a look-up reads each corner once.
+    struct Counts {
+        int clear = 0;
+        int solid = 0;
+    };
+    const Counts& Sum(int cx, int cy) const { return sums[static_cast<std::size_t>(cy) * (cellsX + 1) + cx]; }
+    void Accumulate(const std::vector<std::uint8_t>& cellFill);
+
+    int width = 0;
+    int height = 0;
+    int cellsX = 0;
+    int cellsY = 0;
+    std::vector<Counts> sums;
+};
+
+}  // namespace platform
