@@ -1,7 +1,8 @@
 // Start-up of the real binary: `swerve --headless --frames 1` from exec to exit, with the game's assets,
 // for each renderer; and `swerve --frames 1` in a window on the X display of DISPLAY (Xvfb: scripts/bench
 // starts one when none is set), from exec to the exit that follows its first presented frame, so an
-// upper bound of the time to that frame. Each timed start finds the data folder an earlier start made,
+// upper bound of the time to that frame: once with OpenGL kept whatever it runs on, once as a player's
+// start picks its renderer. Each timed start finds the data folder an earlier start made,
 // as a player's start does; FirstStartup makes a new one each time. Reports the wall time per run and
 // the child's peak resident memory. The binary is looked for beside this program's build folder (<build>/swerve); SWERVE_BINARY
 // overrides.
@@ -124,18 +125,33 @@ void FirstStartup(benchmark::State& state, const char* renderer) {
     Measure(state, Headless(renderer), EnvironmentWithout(), Start::First);
 }
 
-void WindowedStartup(benchmark::State& state, const char* renderer) {
+bool HasDisplay(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no DISPLAY: a window needs an X server (scripts/bench starts Xvfb when it is installed)");
-        return;
-    }
+    if (display && *display) return true;
+    state.SkipWithError("no DISPLAY: a window needs an X server (scripts/bench starts Xvfb when it is installed)");
+    return false;
+}
+
+// The other benchmarks keep SDL on its offscreen driver; these open a real window. `renderDriver`, when
+// given, is the SDL_RENDER_DRIVER the start finds in its environment.
+void MeasureWindowed(benchmark::State& state, const char* renderer, const char* renderDriver) {
+    if (!HasDisplay(state)) return;
     const Arguments args = [renderer](const std::string& dataDir) {
         return std::vector<std::string>{Binary().string(), "--frames", "1", "--data-dir", dataDir, "--renderer", renderer};
     };
-    // The other benchmarks keep SDL on its offscreen driver; this one opens a real window.
-    Measure(state, args, EnvironmentWith("SDL_VIDEODRIVER", "x11"), Start::Again);
+    std::vector<std::string> environment = EnvironmentWith("SDL_VIDEODRIVER", "x11");
+    std::erase_if(environment, [](const std::string& v) { return v.starts_with("SDL_RENDER_DRIVER="); });
+    if (renderDriver) environment.push_back(std::string("SDL_RENDER_DRIVER=") + renderDriver);
+    Measure(state, args, environment, Start::Again);
 }
+
+// A window whose OpenGL rasterises on the processor (Mesa's llvmpipe on a machine without a GPU, Xvfb
+// always) is handed to the software renderer after probing GL, unless SDL_RENDER_DRIVER names a
+// renderer: naming OpenGL keeps this a measure of the GL window and its first frame.
+void WindowedStartup(benchmark::State& state, const char* renderer) { MeasureWindowed(state, renderer, "opengl"); }
+
+// What a player's start on this machine gets: the renderer the game picks for itself.
+void WindowedDefaultStartup(benchmark::State& state, const char* renderer) { MeasureWindowed(state, renderer, nullptr); }
 
 }  // namespace
 
@@ -143,6 +159,10 @@ BENCHMARK_CAPTURE(Startup, accelerated, "accelerated")->UseManualTime()->Unit(be
 BENCHMARK_CAPTURE(Startup, software, "software")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK_CAPTURE(FirstStartup, software, "software")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(WindowedStartup, accelerated_first_frame, "accelerated")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(WindowedDefaultStartup, accelerated_first_frame, "accelerated")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
