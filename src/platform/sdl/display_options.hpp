@@ -25,7 +25,8 @@ struct DisplayOptions {
     // fills.
     bool retained = false;
     // Plan each frame's fill on an accelerated renderer before drawing it (see FillPlan): the same
-    // picture from fewer pixels, much of it without blending. Off, for comparing pictures.
+    // picture from fewer pixels, much of it without blending; the software renderer draws pictures that
+    // are opaque throughout without blending. Off, for comparing pictures.
     bool planFill = true;
     // Default font for text; empty = DejaVu Sans Bold from fonts-dejavu-core.
     std::string fontPath;

@@ -183,6 +183,9 @@ SdlRenderBackend::SdlRenderBackend(SdlWindow& window, const DisplayOptions& opti
     const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     clipToScreen = software;
     planFill = options.planFill && !software;
+    // Cut rectangles would not do on the software renderer, which copies upright ones as whole texels,
+    // but a picture opaque throughout is still drawn without blending there.
+    opaqueUnblended = options.planFill;
     // The offscreen window's surface is a pixel buffer, and swapping a pixel buffer does nothing: without
     // a flush, frame after frame would pile up in the driver unrasterised, and its memory with them.
     if (options.headless && std::string_view(name).substr(0, 6) == "opengl")
@@ -264,7 +267,10 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const Vertex> 
         calls.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
         return;
     }
-    Submit(texture, vertices, indices);
+    if (opaqueUnblended && OpaqueEverywhere(texture, vertices))
+        SubmitOpaque(texture, vertices, indices);
+    else
+        Submit(texture, vertices, indices);
 }
 
 void SdlRenderBackend::Submit(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
@@ -358,6 +364,13 @@ void SdlRenderBackend::SubmitOpaque(TextureId texture, std::span<const Vertex> v
         SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     else
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+// Whether every pixel the triangles fill is opaque: a picture opaque throughout, with opaque colours.
+bool SdlRenderBackend::OpaqueEverywhere(TextureId texture, std::span<const Vertex> vertices) const {
+    const AlphaCoverage* coverage = texture == kNoTexture ? nullptr : textures->Coverage(texture);
+    if (!coverage || coverage->Of(0, 0, coverage->Width(), coverage->Height()) != AlphaCoverage::Fill::Solid) return false;
+    return std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.color.a >= 1; });
 }
 
 // Not retained, a planned frame is drawn once it is complete: when it is first read or shown.

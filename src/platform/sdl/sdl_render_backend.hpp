@@ -83,6 +83,7 @@ private:
     void ShowOnWindowSurface(bool whole);
     void DrawPlanned(const std::vector<DrawCall>& list);
     void SubmitOpaque(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    bool OpaqueEverywhere(TextureId texture, std::span<const Vertex> vertices) const;
     void DrawFrameOnce();
     void FlushOffscreen();
     static int WatchResets(void* self, SDL_Event* event);
@@ -97,6 +98,7 @@ private:
     std::vector<int> clippedIndices;
     bool clipToScreen = false;
     bool planFill = false;
+    bool opaqueUnblended = false;
     void (*flushGl)() = nullptr;  // headless OpenGL: presenting alone hands the driver nothing
     FillPlan fillPlan;
     std::vector<TriangleBatch> batches;

@@ -42,9 +42,10 @@ std::shared_ptr<Sprite> Ball() {
                              "sprites/ball.svg");
 }
 
-DisplayOptions Planned(bool planFill) {
+DisplayOptions Planned(const std::string& rendererName, bool planFill) {
     DisplayOptions options;
     options.headless = true;
+    options.renderer = rendererName == "default" ? "" : rendererName;
     options.planFill = planFill;
     return options;
 }
@@ -52,7 +53,7 @@ DisplayOptions Planned(bool planFill) {
 // The scenery, two copies of each hill side by side, one of them mirrored, and a few sprites over it.
 class Scenery : public PixelStage {
 public:
-    explicit Scenery(bool planFill) : PixelStage(Planned(planFill)) {
+    Scenery(const std::string& rendererName, bool planFill) : PixelStage(Planned(rendererName, planFill)) {
         Layer(Sky(), {0, 1.5f, 0}, {0.95f, 0.95f}, -50);
         Layer(Clouds(), {0.5f, 2, 0}, {1, 1}, -40);
         for (float x : {-4.0f, 4.0f}) {
@@ -78,8 +79,11 @@ private:
     std::vector<SpriteRenderer*> layers;
 };
 
-TEST(SdlFillPlan, TheAcceleratedRendererDrawsThePlannedFrameAsItDrawsTheWholeOne) {
-    Scenery planned(true), whole(false);
+class SdlFillPlan : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SdlFillPlan, ThePlannedFrameIsThePictureOfTheWholeOne) {
+    const bool accelerated = GetParam() == "default";
+    Scenery planned(GetParam(), true), whole(GetParam(), false);
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         const PixelBuffer got = planned.DrawFrame();
@@ -93,15 +97,21 @@ TEST(SdlFillPlan, TheAcceleratedRendererDrawsThePlannedFrameAsItDrawsTheWholeOne
             largest = std::max(largest, most);
             differing += most > 0;
         }
-        // Texture coordinates interpolated at a cut may round a sample differently, by a step at most.
-        EXPECT_LE(largest, 1);
-        EXPECT_LT(differing, got.rgba.size() / 4 / 1000);
-        const FillPlan& plan = planned.Backend().LastFillPlan();
-        EXPECT_LT(plan.PixelsAfter(), plan.PixelsBefore() * 3 / 4) << "the hidden and the clear parts are left out";
+        if (accelerated) {
+            // Texture coordinates interpolated at a cut may round a sample differently, by a step at most.
+            EXPECT_LE(largest, 1);
+            EXPECT_LT(differing, got.rgba.size() / 4 / 1000);
+            const FillPlan& plan = planned.Backend().LastFillPlan();
+            EXPECT_LT(plan.PixelsAfter(), plan.PixelsBefore() * 3 / 4) << "the hidden and the clear parts are left out";
+        } else {
+            EXPECT_EQ(largest, 0) << "an opaque picture copied is the picture blended";
+        }
         planned.Scroll(0.137f);
         whole.Scroll(0.137f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlFillPlan, ::testing::Values("default", "software"), RendererName);
 
 }  // namespace
 }  // namespace platform::testing
