@@ -21,6 +21,12 @@ struct Vertex {
     Vec2 uv;
 };
 
+// A sprite a pass is about to draw, `drawnPixels` long on its longer side.
+struct SpriteRequest {
+    const Sprite* sprite = nullptr;
+    float drawnPixels = 0;
+};
+
 // What the renderer needs of a graphics library. The SDL implementation lives in platform/sdl; tests
 // may use a recording one.
 class RenderBackend {
@@ -43,6 +49,10 @@ public:
     // Small pictures share textures, so that many sprites go in one draw call. No texture when the
     // picture cannot be decoded (logged once).
     virtual TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels) = 0;
+    // The sprites a pass is about to ask SpriteTexture for, before it asks: a backend may make the
+    // pictures it lacks all at once here, on several threads. What SpriteTexture then gives is the
+    // same as without it.
+    virtual void PrepareSprites(std::span<const SpriteRequest> requests) { (void)requests; }
     // Triangles (three indices each) with straight alpha blending; kNoTexture fills with the colours.
     virtual void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
     // The picture drawn since BeginFrame. Call it before Present: afterwards the buffer is undefined.

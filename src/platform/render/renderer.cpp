@@ -28,6 +28,11 @@ std::array<Vec2, 4> Corners(const UvRect& uv) {
 bool Invisible(const std::array<Color, 4>& colors) {
     return std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a <= 0; });
 }
+
+// A screen quad's longer side on screen, which picks its sprite's raster size.
+float DrawnPixels(const DrawQuad& quad) {
+    return std::max(std::abs(quad.size.x * quad.scale.x), std::abs(quad.size.y * quad.scale.y));
+}
 }  // namespace
 
 Renderer::Renderer(World& world, RenderBackend& backend) : world(world), backend(backend) {
@@ -136,27 +141,32 @@ void Renderer::WorldPass() {
     const float pixelsPerUnit = 0.5f * h * std::hypot(clip.m[1][0], clip.m[1][1]);
 
     WorldBatch batch;
-    for (const Renderable* renderable : VisibleRenderables()) {
-        batch.Clear();
-        renderable->CollectWorld(batch);
-        for (const WorldQuad& quad : batch.Quads()) {
-            if (Invisible(quad.colors)) continue;
-            TextureRegion region;
-            // A frame that is not rasterised needs no picture: its sprites are not rasterised either.
-            if (quad.sprite && frameRasterised) {
-                region = backend.SpriteTexture(*quad.sprite, quad.longestSide * pixelsPerUnit);
-                if (region.texture == kNoTexture) continue;
-            }
-            const std::array<Vec2, 4> uv = Corners(quad.uv);
-            std::array<Vertex, 4> corners;
-            for (int i = 0; i < 4; ++i) {
-                Vec3 ndc = clip.TransformPoint(Vec3(quad.corners[i]));
-                corners[i] = {{(ndc.x + 1) * 0.5f * w, (1 - ndc.y) * 0.5f * h}, quad.colors[i], region.Map(uv[i])};
-            }
-            Queue(region.texture, corners);
+    for (const Renderable* renderable : VisibleRenderables()) renderable->CollectWorld(batch);
+    if (frameRasterised) PrepareWorldSprites(batch, pixelsPerUnit);
+    for (const WorldQuad& quad : batch.Quads()) {
+        if (Invisible(quad.colors)) continue;
+        TextureRegion region;
+        // A frame that is not rasterised needs no picture: its sprites are not rasterised either.
+        if (quad.sprite && frameRasterised) {
+            region = backend.SpriteTexture(*quad.sprite, quad.longestSide * pixelsPerUnit);
+            if (region.texture == kNoTexture) continue;
         }
+        const std::array<Vec2, 4> uv = Corners(quad.uv);
+        std::array<Vertex, 4> corners;
+        for (int i = 0; i < 4; ++i) {
+            Vec3 ndc = clip.TransformPoint(Vec3(quad.corners[i]));
+            corners[i] = {{(ndc.x + 1) * 0.5f * w, (1 - ndc.y) * 0.5f * h}, quad.colors[i], region.Map(uv[i])};
+        }
+        Queue(region.texture, corners);
     }
     Flush();
+}
+
+void Renderer::PrepareWorldSprites(const WorldBatch& batch, float pixelsPerUnit) {
+    spriteRequests.clear();
+    for (const WorldQuad& quad : batch.Quads())
+        if (quad.sprite && !Invisible(quad.colors)) spriteRequests.push_back({quad.sprite, quad.longestSide * pixelsPerUnit});
+    backend.PrepareSprites(spriteRequests);
 }
 
 void Renderer::ScreenPass() { DrawScreenList(screenSources, screenList); }
@@ -173,19 +183,29 @@ void Renderer::DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list)
     std::stable_sort(order.begin(), order.end(), [&list](std::size_t a, std::size_t b) {
         return list.quads[a].sortOrder < list.quads[b].sortOrder;
     });
+    if (frameRasterised) PrepareScreenSprites(list);
     for (std::size_t i : order) QueueScreenQuad(list.quads[i]);
     Flush();
     list.Clear();
 }
 
+void Renderer::PrepareScreenSprites(const DrawList& list) {
+    spriteRequests.clear();
+    for (std::size_t i : order) {
+        const DrawQuad& quad = list.quads[i];
+        const auto* sprite = std::get_if<std::shared_ptr<const Sprite>>(&quad.texture);
+        if (sprite && *sprite && !Invisible(quad.colors)) spriteRequests.push_back({sprite->get(), DrawnPixels(quad)});
+    }
+    backend.PrepareSprites(spriteRequests);
+}
+
 void Renderer::QueueScreenQuad(const DrawQuad& quad) {
     if (Invisible(quad.colors)) return;
     TextureRegion region;
-    Vec2 drawn{std::abs(quad.size.x * quad.scale.x), std::abs(quad.size.y * quad.scale.y)};
     if (auto* sprite = std::get_if<std::shared_ptr<const Sprite>>(&quad.texture)) {
         if (!*sprite) return;
         if (frameRasterised) {
-            region = backend.SpriteTexture(**sprite, std::max(drawn.x, drawn.y));
+            region = backend.SpriteTexture(**sprite, DrawnPixels(quad));
             if (region.texture == kNoTexture) return;
         }
     } else if (auto* run = std::get_if<std::shared_ptr<const TextRun>>(&quad.texture)) {

@@ -18,6 +18,7 @@ class Camera;
 class Renderable;
 class TextRasterizer;
 class World;
+class WorldBatch;
 
 // Draws a world: the world pass (sprites and particles seen by the main camera, through its
 // projection x view matrix), then the screen pass (the interface), then the overlay pass (platform
@@ -82,6 +83,9 @@ public:
 
 private:
     void DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list);
+    // Tell the backend which sprites a pass is about to draw, in the order it will ask for them.
+    void PrepareWorldSprites(const WorldBatch& batch, float pixelsPerUnit);
+    void PrepareScreenSprites(const DrawList& list);
     void QueueScreenQuad(const DrawQuad& quad);
     void RefreshScreen();
     std::vector<const Renderable*> VisibleRenderables() const;
@@ -99,6 +103,7 @@ private:
     std::vector<Vertex> vertices;
     std::vector<int> indices;
     std::vector<std::size_t> order;
+    std::vector<SpriteRequest> spriteRequests;
     TextureId pendingTexture = kNoTexture;
     bool frameRasterised = false;
 };

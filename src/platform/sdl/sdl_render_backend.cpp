@@ -261,6 +261,8 @@ TextureRegion SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnP
     return textures->SpriteTexture(sprite, drawnPixels);
 }
 
+void SdlRenderBackend::PrepareSprites(std::span<const SpriteRequest> requests) { textures->Prepare(requests); }
+
 void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     // A planned fill needs the whole frame first.
     if (retained || planFill) {

@@ -40,6 +40,7 @@ public:
     void BeginFrame(Color clear) override;
     void BeginUndrawnFrame() override;
     TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels) override;
+    void PrepareSprites(std::span<const SpriteRequest> requests) override;
     void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     PixelBuffer ReadPixels() override;
     void Present() override;

@@ -2,14 +2,15 @@
 
 #include "platform/core/log.hpp"
 #include "platform/render/sprite.hpp"
-#include "platform/sdl/sdl_image_library.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -22,20 +23,6 @@ constexpr int kPadding = 2;
 // A raster not drawn for this many frames is dropped; the sweep runs every kSweepEvery frames.
 constexpr std::uint64_t kUnusedFrames = 300;
 constexpr std::uint64_t kSweepEvery = 60;
-
-SDL_Surface* Decode(const Sprite& sprite, int longestPixels) {
-    const std::string& bytes = sprite.Bytes();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    if (sprite.format() == Sprite::Format::Png) return SdlImageLibrary::Get().LoadRW(rw, 1);
-    Vec2 size = sprite.pixelSize();
-    float longest = std::max(size.x, size.y);
-    int w = std::max(1, static_cast<int>(std::lround(size.x / longest * static_cast<float>(longestPixels))));
-    int h = std::max(1, static_cast<int>(std::lround(size.y / longest * static_cast<float>(longestPixels))));
-    SDL_Surface* surface = SdlImageLibrary::Get().LoadSizedSvgRW(rw, w, h);
-    SDL_RWclose(rw);
-    return surface;
-}
 
 // The picture in ARGB8888 with its edge pixels repeated kPadding times on every side.
 // The alpha of a surface's texels, as the texture made from it holds them.
@@ -129,26 +116,52 @@ int SdlTextureCache::BucketPixels(float drawnPixels) {
     return static_cast<int>(std::ceil(std::exp2(step / kStepsPerOctave) - 1e-3f));
 }
 
+SdlTextureCache::Key SdlTextureCache::KeyOf(const Sprite& sprite, float drawnPixels) {
+    return {sprite.Id(), sprite.format() == Sprite::Format::Svg ? BucketPixels(drawnPixels) : 0};
+}
+
 TextureRegion SdlTextureCache::SpriteTexture(const Sprite& sprite, float drawnPixels) {
-    int bucket = sprite.format() == Sprite::Format::Svg ? BucketPixels(drawnPixels) : 0;
-    Key key{sprite.Id(), bucket};
+    const Key key = KeyOf(sprite, drawnPixels);
     auto it = sprites.find(key);
-    if (it == sprites.end()) it = sprites.emplace(key, MakeSpriteEntry(sprite, bucket)).first;
+    if (it == sprites.end()) it = sprites.emplace(key, MakeSpriteEntry(sprite, key.second)).first;
     it->second.lastUsed = frame;
     return it->second.region;
 }
 
+void SdlTextureCache::Prepare(std::span<const SpriteRequest> requests) {
+    std::set<Key> wanted;
+    std::vector<SpriteDecoder::Job> jobs;
+    for (const SpriteRequest& request : requests) {
+        const Key key = KeyOf(*request.sprite, request.drawnPixels);
+        if (sprites.contains(key) || decoded.contains(key) || !wanted.insert(key).second) continue;
+        jobs.push_back({request.sprite, key.second});
+    }
+    // One picture alone is decoded where it is asked for: threads would only add their start.
+    if (jobs.size() < 2) return;
+    std::vector<SpriteDecoder::Result> results = SpriteDecoder::DecodeAll(jobs, std::thread::hardware_concurrency());
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        decoded.emplace(Key{jobs[i].sprite->Id(), jobs[i].longestPixels}, std::move(results[i]));
+}
+
+SpriteDecoder::Result SdlTextureCache::TakeDecoded(const Sprite& sprite, int longestPixels) {
+    auto it = decoded.find({sprite.Id(), longestPixels});
+    if (it == decoded.end()) return SpriteDecoder::Decode(sprite, longestPixels);
+    SpriteDecoder::Result result = std::move(it->second);
+    decoded.erase(it);
+    return result;
+}
+
 SdlTextureCache::SpriteEntry SdlTextureCache::MakeSpriteEntry(const Sprite& sprite, int longestPixels) {
     ++rasters;
-    SDL_Surface* surface = Decode(sprite, longestPixels);
+    const SpriteDecoder::Result decodedPicture = TakeDecoded(sprite, longestPixels);
+    SDL_Surface* surface = decodedPicture.surface.get();
     if (!surface) {
-        Log::Error("Sprite " + sprite.AssetPath() + ": cannot decode the picture: " + SDL_GetError());
+        Log::Error("Sprite " + sprite.AssetPath() + ": cannot decode the picture: " + decodedPicture.error);
         return {};
     }
     SpriteEntry entry;
     if (std::max(surface->w, surface->h) <= kAtlasMaxPicture) entry = PutInAtlas(surface);
     if (entry.region.texture == kNoTexture) entry.region.texture = AddSurface(surface);
-    SDL_FreeSurface(surface);
     return entry;
 }
 
@@ -204,6 +217,8 @@ void SdlTextureCache::DropEntry(const SpriteEntry& entry) {
 
 void SdlTextureCache::NextFrame() {
     ++frame;
+    // Pictures decoded for a frame that did not ask for them after all.
+    decoded.clear();
     if (frame % kSweepEvery != 0) return;
     for (auto it = sprites.begin(); it != sprites.end();) {
         SpriteEntry& e = it->second;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/render/alpha_coverage.hpp"
+#include "platform/render/render_backend.hpp"
 #include "platform/render/texture_region.hpp"
 #include "platform/sdl/shelf_packer.hpp"
+#include "platform/sdl/sprite_decoder.hpp"
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,6 +46,10 @@ public:
     const AlphaCoverage* Coverage(TextureId id) const;
 
     TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels);
+    // Decodes, all at once on worker threads, the pictures of the requests that have no raster yet, for
+    // the SpriteTexture calls that follow in this frame. Those still make the textures one by one, in
+    // their own order, so every picture lands where it would have without this.
+    void Prepare(std::span<const SpriteRequest> requests);
     // The raster size, on the longer side, used for an SVG drawn `drawnPixels` pixels long: a few
     // steps per octave, never below the drawn size, so a sprite stays sharp while it grows and shrinks.
     static int BucketPixels(float drawnPixels);
@@ -69,7 +76,9 @@ private:
         ShelfPacker packer;
         int live = 0;
     };
+    static Key KeyOf(const Sprite& sprite, float drawnPixels);
     SpriteEntry MakeSpriteEntry(const Sprite& sprite, int longestPixels);
+    SpriteDecoder::Result TakeDecoded(const Sprite& sprite, int longestPixels);
     SpriteEntry PutInAtlas(SDL_Surface* picture);
     int PageWithRoom(int w, int h, ShelfPacker::Spot& spot);
     void DropEntry(const SpriteEntry& entry);
@@ -79,6 +88,7 @@ private:
     std::unordered_map<TextureId, SDL_Texture*> textures;
     std::unordered_map<TextureId, AlphaCoverage> coverages;
     std::map<Key, SpriteEntry> sprites;
+    std::map<Key, SpriteDecoder::Result> decoded;  // by Prepare, not yet made into textures
     std::vector<Page> pages;
     TextureId nextId = 1;
     std::uint64_t frame = 0;

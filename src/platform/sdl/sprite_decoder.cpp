@@ -1,0 +1,88 @@
+#include "platform/sdl/sprite_decoder.hpp"
+
+#include "platform/render/sprite.hpp"
+#include "platform/sdl/sdl_image_library.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+struct RasterSize {
+    int w = 1;
+    int h = 1;
+};
+
+RasterSize SvgRasterSize(const Sprite& sprite, int longestPixels) {
+    const Vec2 size = sprite.pixelSize();
+    const float longest = std::max(size.x, size.y);
+    const float scale = static_cast<float>(longestPixels) / longest;
+    return {std::max(1, static_cast<int>(std::lround(size.x * scale))),
+            std::max(1, static_cast<int>(std::lround(size.y * scale)))};
+}
+
+// The SVG jobs, largest raster first: with a few threads, the one picture that takes longest starts
+// at once instead of after the small ones.
+std::vector<std::size_t> SvgJobsLargestFirst(std::span<const SpriteDecoder::Job> jobs) {
+    std::vector<std::size_t> order;
+    std::vector<long long> area(jobs.size(), 0);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].sprite->format() != Sprite::Format::Svg) continue;
+        const RasterSize size = SvgRasterSize(*jobs[i].sprite, jobs[i].longestPixels);
+        area[i] = static_cast<long long>(size.w) * size.h;
+        order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&area](std::size_t a, std::size_t b) { return area[a] > area[b]; });
+    return order;
+}
+
+}  // namespace
+
+void SpriteDecoder::FreeSurface::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+SpriteDecoder::Result SpriteDecoder::Decode(const Sprite& sprite, int longestPixels) {
+    const std::string& bytes = sprite.Bytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = nullptr;
+    if (rw && sprite.format() == Sprite::Format::Png) {
+        surface = SdlImageLibrary::Get().LoadRW(rw, 1);
+    } else if (rw) {
+        const RasterSize size = SvgRasterSize(sprite, longestPixels);
+        surface = SdlImageLibrary::Get().LoadSizedSvgRW(rw, size.w, size.h);
+        SDL_RWclose(rw);
+    }
+    Result result;
+    result.surface.reset(surface);
+    // SDL keeps its error message per thread: it is read here, on the thread that failed.
+    if (!surface) result.error = SDL_GetError();
+    return result;
+}
+
+std::vector<SpriteDecoder::Result> SpriteDecoder::DecodeAll(std::span<const Job> jobs, unsigned threads) {
+    std::vector<Result> results(jobs.size());
+    const std::vector<std::size_t> svgs = SvgJobsLargestFirst(jobs);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < svgs.size(); i = next++) {
+            const Job& job = jobs[svgs[i]];
+            results[svgs[i]] = Decode(*job.sprite, job.longestPixels);
+        }
+    };
+    // Threads at work, this one included.
+    const std::size_t sharing = std::min<std::size_t>(std::max(threads, 1u), svgs.size());
+    std::vector<std::thread> workers;
+    for (std::size_t i = 1; i < sharing; ++i) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i].sprite->format() != Sprite::Format::Svg) results[i] = Decode(*jobs[i].sprite, jobs[i].longestPixels);
+    return results;
+}
+
+}  // namespace platform
