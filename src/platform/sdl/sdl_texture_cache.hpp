@@ -59,6 +59,8 @@ public:
     std::size_t Count() const { return textures.size(); }
     // How many sprite rasters were made so far (SVG rasterisations and PNG decodes).
     std::uint64_t RasterCount() const { return rasters; }
+    // Pictures that Prepare decoded and no SpriteTexture call has made into a texture yet.
+    std::size_t DecodedAhead() const { return decoded.size(); }
     int AtlasPages() const { return static_cast<int>(pages.size()); }
     // Counts every texture made, filled or dropped: a picture drawn from the textures is out of date
     // when this has moved since.

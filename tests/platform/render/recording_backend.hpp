@@ -25,6 +25,14 @@ public:
     int height = 960;
     std::vector<Call> calls;
     std::vector<float> spriteRequests;  // drawn pixel sizes asked for
+    std::vector<const Sprite*> spritesAsked;
+    // Each PrepareSprites call's sprites and sizes, and how many SpriteTexture calls came before it.
+    struct Preparation {
+        std::vector<const Sprite*> sprites;
+        std::vector<float> drawnPixels;
+        std::size_t askedBefore = 0;
+    };
+    std::vector<Preparation> preparations;
     int presents = 0;
     int undrawnFrames = 0;
 
@@ -41,7 +49,17 @@ public:
     // texture coordinates into the region.
     TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels) override {
         spriteRequests.push_back(drawnPixels);
+        spritesAsked.push_back(&sprite);
         return {static_cast<TextureId>(sprite.Id()), {0.5f, 0, 1, 1}};
+    }
+    void PrepareSprites(std::span<const SpriteRequest> requests) override {
+        Preparation p;
+        for (const SpriteRequest& r : requests) {
+            p.sprites.push_back(r.sprite);
+            p.drawnPixels.push_back(r.drawnPixels);
+        }
+        p.askedBefore = spriteRequests.size();
+        preparations.push_back(std::move(p));
     }
     void DrawTriangles(TextureId texture, std::span<const Vertex> v, std::span<const int> i) override {
         calls.push_back({texture, {v.begin(), v.end()}, {i.begin(), i.end()}});
@@ -89,6 +107,12 @@ private:
     std::string font = "test.ttf";
     int runs = 0;
 };
+
+// Claims to be a 4x4 PNG, but nothing after its header decodes.
+inline std::string BrokenPng() {
+    static constexpr char kBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0garbage";
+    return std::string(kBytes, sizeof kBytes - 1);
+}
 
 // A tiny SVG of the given pixel size, one colour.
 inline std::string SolidSvg(int width, int height, const char* fill = "#ff0000") {

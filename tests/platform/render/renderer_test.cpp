@@ -257,5 +257,46 @@ TEST_F(RendererTest, FullyTransparentQuadsAreNotSent) {
     renderer.RemoveScreenSource(ui);
 }
 
+// Each pass tells the backend every sprite it is about to ask for, before it asks for any, in the
+// order and at the sizes it then asks (the screen pass's sorted order); fully transparent quads are
+// left out of both. A frame nobody sees tells nothing.
+TEST_F(RendererTest, EachPassNamesItsSpritesBeforeAskingForThem) {
+    SpriteRenderer& back = AddSprite("back", {0, 0, 0}, -1);
+    AddSprite("transparent", {1, 0, 0}).color = {1, 1, 1, 0};
+    SpriteRenderer& front = AddSprite("front", {0, 1, 0}, 5);
+    front.transform().localScale = {2, 2, 1};
+    auto later = Sprite::FromBytes(testing::SolidSvg(50, 20), "sprites/later.svg");
+    auto sooner = Sprite::FromBytes(testing::SolidSvg(40, 40), "sprites/sooner.svg");
+    QuadSource ui;
+    ui.quads = {Solid({0, 0}, {50, 20}, 2, {1, 1, 1, 1}), Solid({0, 0}, {40, 40}, 1, {1, 1, 1, 1}),
+                Solid({0, 0}, {10, 10}, 0, {1, 0, 0, 1})};
+    ui.quads[0].texture = later;
+    ui.quads[0].scale = {3, 1};
+    ui.quads[1].texture = sooner;
+    renderer.AddScreenSource(ui);
+
+    world.Frame(0.02f);
+    ASSERT_EQ(backend.preparations.size(), 3u);  // world, screen, overlay
+    const auto& worldPass = backend.preparations[0];
+    const auto& screenPass = backend.preparations[1];
+    EXPECT_EQ(worldPass.askedBefore, 0u);
+    EXPECT_EQ(worldPass.sprites, (std::vector<const Sprite*>{back.sprite.get(), front.sprite.get()}));
+    EXPECT_EQ(screenPass.askedBefore, 2u);
+    EXPECT_EQ(screenPass.sprites, (std::vector<const Sprite*>{sooner.get(), later.get()}));
+    EXPECT_TRUE(backend.preparations[2].sprites.empty());
+    std::vector<float> named = worldPass.drawnPixels;
+    named.insert(named.end(), screenPass.drawnPixels.begin(), screenPass.drawnPixels.end());
+    EXPECT_EQ(named, backend.spriteRequests);
+    EXPECT_EQ(named, (std::vector<float>{100, 200, 40, 150}));
+    std::vector<const Sprite*> sprites = worldPass.sprites;
+    sprites.insert(sprites.end(), screenPass.sprites.begin(), screenPass.sprites.end());
+    EXPECT_EQ(sprites, backend.spritesAsked);
+
+    renderer.rasterise = false;
+    world.Frame(0.02f);
+    EXPECT_EQ(backend.preparations.size(), 3u);
+    renderer.RemoveScreenSource(ui);
+}
+
 }  // namespace
 }  // namespace platform
