@@ -160,7 +160,9 @@ SdlTextureCache::SpriteEntry SdlTextureCache::MakeSpriteEntry(const Sprite& spri
         return {};
     }
     SpriteEntry entry;
-    if (std::max(surface->w, surface->h) <= kAtlasMaxPicture) entry = PutInAtlas(surface);
+    // A flat picture's one pixel stands for a raster of any size; on a texture of its own it is
+    // stretched with nothing around it.
+    if (!decodedPicture.flat && std::max(surface->w, surface->h) <= kAtlasMaxPicture) entry = PutInAtlas(surface);
     if (entry.region.texture == kNoTexture) entry.region.texture = AddSurface(surface);
     return entry;
 }

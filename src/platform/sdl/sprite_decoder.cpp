@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <regex>
 #include <thread>
 
 namespace platform {
@@ -25,6 +26,31 @@ RasterSize SvgRasterSize(const Sprite& sprite, int longestPixels) {
     const float scale = static_cast<float>(longestPixels) / longest;
     return {std::max(1, static_cast<int>(std::lround(size.x * scale))),
             std::max(1, static_cast<int>(std::lround(size.y * scale)))};
+}
+
+// Whether rasterising the w x h picture at a raster of its longer side `longestPixels` covers every
+// pixel whole, computed in the rasteriser's own single-precision steps: an edge that ends inside a pixel
+// leaves that row or column part transparent.
+bool CoversEveryPixel(float w, float h, RasterSize raster) {
+    const float scale = std::min(static_cast<float>(raster.w) / w, static_cast<float>(raster.h) / h);
+    const float covered[2] = {w * scale, h * scale};
+    return covered[0] == std::ceil(covered[0]) && covered[1] == std::ceil(covered[1]);
+}
+
+// One pixel of the colour, as the rasteriser draws an opaque fill that covers it whole.
+SpriteDecoder::Result FlatPicture(long colour) {
+    SpriteDecoder::Result result;
+    result.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!result.surface) {
+        result.error = SDL_GetError();
+        return result;
+    }
+    const SDL_Surface* s = result.surface.get();
+    const Uint32 pixel = SDL_MapRGBA(s->format, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                                     static_cast<Uint8>(colour), 255);
+    SDL_FillRect(result.surface.get(), nullptr, pixel);
+    result.flat = true;
+    return result;
 }
 
 // The SVG jobs, largest raster first: with a few threads, the one picture that takes longest starts
@@ -46,7 +72,26 @@ std::vector<std::size_t> SvgJobsLargestFirst(std::span<const SpriteDecoder::Job>
 
 void SpriteDecoder::FreeSurface::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
+long SpriteDecoder::FlatColour(const Sprite& sprite) {
+    // Only the plainest form is recognised: anything else (a stroke, an opacity, a transform, a second
+    // shape, a rectangle short of the view) may put more than one colour in some pixel.
+    static const std::regex kOneRectangle(
+        R"re(\s*<svg xmlns="http://www\.w3\.org/2000/svg" width="(\d+)" height="(\d+)" viewBox="0 0 (\d+) (\d+)">\s*)re"
+        R"re(<rect x="0" y="0" width="(\d+)" height="(\d+)" fill="#([0-9A-Fa-f]{6})"/>\s*</svg>\s*)re");
+    constexpr std::size_t kLongestForm = 400;
+    const std::string& bytes = sprite.Bytes();
+    std::smatch m;
+    if (sprite.format() != Sprite::Format::Svg || bytes.size() > kLongestForm || !std::regex_match(bytes, m, kOneRectangle))
+        return -1;
+    const bool fills = m[1] == m[3] && m[3] == m[5] && m[2] == m[4] && m[4] == m[6];
+    return fills ? std::stol(m[7].str(), nullptr, 16) : -1;
+}
+
 SpriteDecoder::Result SpriteDecoder::Decode(const Sprite& sprite, int longestPixels) {
+    if (const long colour = FlatColour(sprite); colour >= 0) {
+        const Vec2 size = sprite.pixelSize();
+        if (CoversEveryPixel(size.x, size.y, SvgRasterSize(sprite, longestPixels))) return FlatPicture(colour);
+    }
     const std::string& bytes = sprite.Bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = nullptr;

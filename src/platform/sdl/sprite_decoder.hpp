@@ -28,6 +28,9 @@ public:
     struct Result {
         Surface surface;    // empty when the picture could not be decoded
         std::string error;  // then, why
+        // The picture is one opaque colour throughout, and the surface a single pixel of it: stretched
+        // to any size it shows what the raster of that size would.
+        bool flat = false;
     };
     struct Job {
         const Sprite* sprite = nullptr;
@@ -36,6 +39,9 @@ public:
 
     // On the calling thread.
     static Result Decode(const Sprite& sprite, int longestPixels);
+    // The colour of an SVG that is a single opaque rectangle filling its whole view, as 0xRRGGBB; -1
+    // for any other picture.
+    static long FlatColour(const Sprite& sprite);
     // Every job's result, in the jobs' order. SVG jobs are shared out over up to `threads` threads, the
     // calling one among them, largest pictures first so the longest one starts at once; PNG jobs are
     // decoded afterwards on the calling thread.

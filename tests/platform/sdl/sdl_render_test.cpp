@@ -151,6 +151,30 @@ TEST_P(SpritePixels, PicturesLargerThanTheScreenMapWithoutASeam) {
     EXPECT_GT(pixels.ColorAt(20, 480).r, pixels.ColorAt(520, 480).r + 0.2f) << "mirrored: light on the left";
 }
 
+// A picture of one colour is kept as a single pixel stretched: drawn large, tinted, turned and off
+// the screen's edge, over another sprite, the frame is the one its full raster gives.
+TEST_P(SpritePixels, AOneColourPictureDrawsTheFrameItsFullRasterDraws) {
+    const auto svg = [](const char* fillAttributes) {
+        return std::string(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+<rect x="0" y="0" width="64" height="64" )svg") + fillAttributes + "/>\n</svg>\n";
+    };
+    auto flat = Sprite::FromBytes(svg(R"(fill="#FFFFFF")"), "sprites/white.svg");
+    auto full = Sprite::FromBytes(svg(R"(fill="#FFFFFF" fill-opacity="1")"), "sprites/white_full.svg");
+    Assets& assets = world.AddService<Assets>(world, std::filesystem::path(SWERVE_TESTS_DIR) / "platform/render/fixtures");
+    AddSprite(Sprite::LoadAsset(assets, "sprites/halves.svg"), {0, 0, 0}).transform().localScale = {3, 3, 1};
+    SpriteRenderer& cover = AddSprite(flat, {1, -2, 0});
+    cover.transform().localScale = {6, 9, 1};
+    cover.transform().localRotation = 20;
+    cover.color = {0.2f, 0.6f, 0.9f, 0.7f};
+    cover.sortingOrder = 1;
+    const PixelBuffer withFlat = DrawFrame();
+    cover.sprite = full;
+    const PixelBuffer withFull = DrawFrame();
+    ASSERT_FALSE(withFlat.Empty());
+    EXPECT_EQ(withFlat.rgba, withFull.rgba);
+    EXPECT_GT(InkIn(withFlat, 0, 0, 540, 960), 100000) << "the cover is drawn";
+}
+
 TEST_P(SpritePixels, AccentedTextWithATwoColourGradientRenders) {
     TextRasterizer& text = renderer.Text();
     struct Line {

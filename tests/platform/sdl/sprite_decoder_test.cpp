@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -79,6 +80,71 @@ TEST_P(SpriteDecoderTest, DecodingTogetherGivesEachJobThePictureItGetsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, SpriteDecoderTest, ::testing::Values(1u, 3u, 64u));
+
+
+// The plain form the sprite tools write for a filled square, and near forms that are not one colour.
+std::string RectSvg(int width, int height, const std::string& rect, const std::string& extra = "") {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " +
+           h + "\">\n" + rect + "\n" + extra + "</svg>\n";
+}
+
+std::string Rect(int width, int height, const std::string& attributes = "fill=\"#FFCF4A\"") {
+    return "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" " +
+           attributes + "/>";
+}
+
+TEST(SpriteDecoderFlat, OnlyOneOpaqueRectangleOverTheWholeViewIsOneColour) {
+    struct Case {
+        const char* name;
+        std::string svg;
+        long colour;
+    };
+    const Case cases[] = {
+        {"filled square", RectSvg(64, 64, Rect(64, 64, "fill=\"#FFFFFF\"")), 0xFFFFFF},
+        {"filled band", RectSvg(300, 20, Rect(300, 20)), 0xFFCF4A},
+        {"short of the view", RectSvg(64, 64, Rect(63, 64)), -1},
+        {"with a stroke", RectSvg(64, 64, Rect(64, 64, "fill=\"#FFCF4A\" stroke=\"#3A2A1E\"")), -1},
+        {"part transparent", RectSvg(64, 64, Rect(64, 64, "fill=\"#FFCF4A\" fill-opacity=\"0.5\"")), -1},
+        {"a second shape", RectSvg(64, 64, Rect(64, 64), "<circle cx=\"9\" cy=\"9\" r=\"4\" fill=\"#000000\"/>"), -1},
+        {"a gradient", GradientSvg(64, 64, "#4FA3E0", "#BFE6FF"), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpriteDecoder::FlatColour(*Sprite::FromBytes(c.svg, "sprites/flat.svg")), c.colour) << c.name;
+}
+
+// A flat picture is one pixel of what its full raster holds in every pixel; where the raster's edge
+// would fall inside a pixel, the picture is rasterised as any other.
+TEST(SpriteDecoderFlat, OnePixelStandsForAFullRasterOnlyWhereThatRasterIsOneColour) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    struct Case {
+        int width, height, longest;
+        bool flat;
+    };
+    const Case cases[] = {{64, 64, 1024, true}, {64, 64, 181, true}, {200, 50, 100, true}, {100, 30, 64, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.longest));
+        auto flat = Sprite::FromBytes(RectSvg(c.width, c.height, Rect(c.width, c.height)), "sprites/flat.svg");
+        // The same picture in a form that is not recognised, so it is rasterised in full.
+        auto full = Sprite::FromBytes(RectSvg(c.width, c.height, Rect(c.width, c.height, "fill=\"#FFCF4A\" fill-opacity=\"1\"")),
+                                      "sprites/full.svg");
+        const SpriteDecoder::Result quick = SpriteDecoder::Decode(*flat, c.longest);
+        const SpriteDecoder::Result raster = SpriteDecoder::Decode(*full, c.longest);
+        ASSERT_TRUE(quick.surface && raster.surface);
+        ASSERT_FALSE(raster.flat);
+        EXPECT_EQ(quick.flat, c.flat);
+        const std::vector<Uint8> rasterPixels = Pixels(raster.surface.get());
+        if (!c.flat) {
+            EXPECT_EQ(Pixels(quick.surface.get()), rasterPixels);
+            continue;
+        }
+        ASSERT_EQ(quick.surface->w * quick.surface->h, 1);
+        const std::vector<Uint8> one = Pixels(quick.surface.get());
+        EXPECT_EQ(one, (std::vector<Uint8>{0xFF, 0xCF, 0x4A, 0xFF}));
+        for (std::size_t i = 0; i < rasterPixels.size(); i += 4)
+            ASSERT_TRUE(std::equal(one.begin(), one.end(), rasterPixels.begin() + static_cast<long>(i))) << "pixel " << i / 4;
+    }
+}
 
 }  // namespace
 }  // namespace platform::testing
