@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace e2e {
+namespace ads_e2e_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -240,4 +241,5 @@ TEST(AdsEndToEnd, EachModeShowsInTheLog) {
 }
 
 }  // namespace
+}  // namespace ads_e2e_test
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace e2e {
+namespace automatic_play_test {
 namespace {
 
 SwerveRun AutomaticRun(std::vector<std::string> args) {
@@ -51,4 +52,5 @@ TEST(AutomaticPlay, TheMonkeyPlaysEveryFrameAskedForAndReportsMemory) {
 }
 
 }  // namespace
+}  // namespace automatic_play_test
 }  // namespace e2e

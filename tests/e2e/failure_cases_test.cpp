@@ -2,6 +2,7 @@
 // file cannot be written: each case writes a small assets folder of its own, runs the game headless
 // and checks the exit status, the one error line and what is left on disk.
 #include "swerve_run.hpp"
+#include "support/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <map>
 
 namespace e2e {
+namespace failure_cases_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,11 +47,6 @@ std::string LabelScene(const std::string& font) {
 std::string SpawnerScene(const std::string& fields) {
     return SceneWith(R"({"name": "Spawner", "components": [{"type": "Spawner", "obstacleTemplate": [])" +
                      (fields.empty() ? "" : ", " + fields) + "}]}");
-}
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // "RUN/" in an argument or a file's content stands for the run folder.
@@ -154,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .message = "fonts/broken.ttf: cannot open",
                     .leftBehind =
                         [](const fs::path& run) {
-                            EXPECT_NE(ReadBytes(run / "log.txt").find("fonts/broken.ttf: cannot open"), std::string::npos);
+                            EXPECT_NE(testsupport::FileBytes(run / "log.txt").find("fonts/broken.ttf: cannot open"), std::string::npos);
                         }},
 
         // Nesting deep enough to overflow any recursive walk is refused before it is parsed.
@@ -197,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .leftBehind =
                         [](const fs::path& run) {
                             // Cut back to whole frames: every line parses and the last one ends.
-                            const std::string bytes = ReadBytes(run / "trace.jsonl");
+                            const std::string bytes = testsupport::FileBytes(run / "trace.jsonl");
                             ASSERT_FALSE(bytes.empty());
                             EXPECT_EQ(bytes.back(), '\n');
                             const auto lines = ReadLines(run / "trace.jsonl");
@@ -292,4 +289,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace
+}  // namespace failure_cases_test
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+namespace game_flow_e2e_test {
 namespace {
 
 using e2e::RunResult;
@@ -108,3 +109,4 @@ TEST(GameFlowEndToEnd, ThePlayButtonFadesToTheStageAndSwapsTheMusic) {
 }
 
 }  // namespace
+}  // namespace game_flow_e2e_test

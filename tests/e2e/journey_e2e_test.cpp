@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace e2e {
+namespace journey_e2e_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -385,4 +386,5 @@ TEST(JourneyEndToEnd, AFreshInstallPlaysThroughToQuitAndItsChoicesAndRecordSurvi
 }
 
 }  // namespace
+}  // namespace journey_e2e_test
 }  // namespace e2e

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace e2e {
+namespace menu_e2e_test {
 namespace {
 
 using Json = nlohmann::json;
@@ -192,4 +193,5 @@ TEST(MenuEndToEnd, EscapeClosesPanelsAndAsksBeforeQuitting) {
 }
 
 }  // namespace
+}  // namespace menu_e2e_test
 }  // namespace e2e

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace e2e {
+namespace pause_run_test {
 namespace {
 
 using Json = nlohmann::json;
@@ -127,4 +128,5 @@ TEST(PauseRun, AWindowThatOpensIsNotInTheBackground) {
 }
 
 }  // namespace
+}  // namespace pause_run_test
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include <fstream>
 
 namespace e2e {
+namespace player_messages_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -84,4 +85,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerMessages, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace player_messages_test
 }  // namespace e2e

@@ -1,5 +1,6 @@
 // The runner itself, through the real binary, against the small assets folder in fixtures/runner.
 #include "swerve_run.hpp"
+#include "support/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <iterator>
 
 namespace e2e {
+namespace runner_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,11 +22,6 @@ SwerveRun FixtureRun() {
 }
 
 constexpr auto Object = TracedObject;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct BadUsage {
     std::vector<std::string> args;
@@ -58,7 +55,7 @@ TEST(Runner, HelpListsTheOptionsAndExitsZero) {
     TempFolder folder;
     RunResult result = RunWithArgs({"--help"}, folder);
     EXPECT_EQ(result.status, 0);
-    std::string usage = ReadBytes(folder.Path() / "stdout.txt");
+    std::string usage = testsupport::FileBytes(folder.Path() / "stdout.txt");
     for (const char* flag : {"--headless", "--frames", "--trace", "--screenshot-at", "--data-dir"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
@@ -229,9 +226,10 @@ TEST(Runner, SavesScreenshotsOfTheWindowSizeAtTheFramesAskedFor) {
     for (const char* name : {"end.png", "early.png", "twelve.png"})
         EXPECT_EQ(PngSize(result.File(name)), std::make_pair(180, 320)) << name;
     // The mover crosses the picture: frame 2 looks different, frame 12 is the last frame.
-    EXPECT_NE(ReadBytes(result.File("early.png")), ReadBytes(result.File("end.png")));
-    EXPECT_EQ(ReadBytes(result.File("twelve.png")), ReadBytes(result.File("end.png")));
+    EXPECT_NE(testsupport::FileBytes(result.File("early.png")), testsupport::FileBytes(result.File("end.png")));
+    EXPECT_EQ(testsupport::FileBytes(result.File("twelve.png")), testsupport::FileBytes(result.File("end.png")));
 }
 
 }  // namespace
+}  // namespace runner_test
 }  // namespace e2e

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace e2e {
+namespace screens_e2e_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -208,4 +209,5 @@ TEST_F(Screens, ScreenshotsMatchTheReferencePictures) {
 }
 
 }  // namespace
+}  // namespace screens_e2e_test
 }  // namespace e2e

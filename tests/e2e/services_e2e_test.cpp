@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+namespace services_e2e_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,3 +97,4 @@ TEST(ServicesEndToEnd, ALockedPlatformFileIsKeptAsItIs) {
 }
 
 }  // namespace
+}  // namespace services_e2e_test

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace sign_in_e2e_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -194,3 +195,4 @@ TEST(SignInEndToEnd, TheBestScoreSurvivesARestartOnlyWhileSignedIn) {
 }
 
 }  // namespace
+}  // namespace sign_in_e2e_test

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace e2e {
+namespace stage_run_test {
 namespace {
 
 using Json = nlohmann::json;
@@ -287,5 +288,6 @@ TEST(StageRunRestart, PlayAgainStartsAFreshRunAndTheMenuButtonReturnsToTheMenu) 
 }
 
 }  // namespace
+}  // namespace stage_run_test
 }  // namespace e2e
 

@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace store_contention_e2e_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -399,3 +400,4 @@ INSTANTIATE_TEST_SUITE_P(HeldAtTheSchemaOf, FreshFolder, testing::ValuesIn(kData
 });
 
 }  // namespace
+}  // namespace store_contention_e2e_test

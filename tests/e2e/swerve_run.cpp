@@ -1,4 +1,5 @@
 #include "swerve_run.hpp"
+#include "support/file_bytes.hpp"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -211,13 +212,6 @@ std::vector<std::string> Arguments(const SwerveRun& run, const fs::path& dir) {
     return args;
 }
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // Names, sizes and times of every file under `folder`: what makes assets differ between two runs.
 std::string FolderStamp(const fs::path& folder) {
     std::vector<std::string> lines;
@@ -246,7 +240,7 @@ std::string RunKey(const SwerveRun& run) {
     key += binary.string() + " " + std::to_string(fs::file_size(binary)) + " " +
            std::to_string(fs::last_write_time(binary).time_since_epoch().count()) + "\n";
     key += FolderStamp(run.assets);
-    if (!run.script.empty()) key += ReadBytes(run.script);
+    if (!run.script.empty()) key += testsupport::FileBytes(run.script);
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>{}(key));
     return hex;

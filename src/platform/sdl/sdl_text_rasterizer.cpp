@@ -16,9 +16,9 @@ namespace platform {
 
 namespace {
 // A run nobody holds and nobody asked for during this many frames is dropped; sweeps run every
-// kSweepEvery frames.
-constexpr std::uint64_t kUnusedFrames = 120;
-constexpr std::uint64_t kSweepEvery = 30;
+// kRunSweepEvery frames.
+constexpr std::uint64_t kRunUnusedFrames = 120;
+constexpr std::uint64_t kRunSweepEvery = 30;
 constexpr int kMaxPixelSize = 1024;
 }  // namespace
 
@@ -135,10 +135,10 @@ void SdlTextRasterizer::Drop(RunEntry& entry) {
 
 void SdlTextRasterizer::NextFrame() {
     ++frame;
-    if (frame % kSweepEvery != 0) return;
+    if (frame % kRunSweepEvery != 0) return;
     for (auto it = runs.begin(); it != runs.end();) {
         RunEntry& e = it->second;
-        if (e.run.use_count() > 1 || e.lastUsed + kUnusedFrames > frame) {
+        if (e.run.use_count() > 1 || e.lastUsed + kRunUnusedFrames > frame) {
             ++it;
             continue;
         }

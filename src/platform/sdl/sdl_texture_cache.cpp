@@ -20,9 +20,9 @@ constexpr float kMinRasterPixels = 4;
 constexpr float kMaxRasterPixels = 4096;
 // Edge pixels repeated around each atlas picture, so filtering never reads a neighbour.
 constexpr int kPadding = 2;
-// A raster not drawn for this many frames is dropped; the sweep runs every kSweepEvery frames.
-constexpr std::uint64_t kUnusedFrames = 300;
-constexpr std::uint64_t kSweepEvery = 60;
+// A raster not drawn for this many frames is dropped; the sweep runs every kRasterSweepEvery frames.
+constexpr std::uint64_t kRasterUnusedFrames = 300;
+constexpr std::uint64_t kRasterSweepEvery = 60;
 
 // The picture in ARGB8888 with its edge pixels repeated kPadding times on every side.
 // The alpha of a surface's texels, as the texture made from it holds them.
@@ -221,11 +221,11 @@ void SdlTextureCache::NextFrame() {
     ++frame;
     // Pictures decoded for a frame that did not ask for them after all.
     decoded.clear();
-    if (frame % kSweepEvery != 0) return;
+    if (frame % kRasterSweepEvery != 0) return;
     for (auto it = sprites.begin(); it != sprites.end();) {
         SpriteEntry& e = it->second;
         // Failed decodes stay, so that a broken picture is reported once.
-        if (e.region.texture == kNoTexture || e.lastUsed + kUnusedFrames > frame) {
+        if (e.region.texture == kNoTexture || e.lastUsed + kRasterUnusedFrames > frame) {
             ++it;
             continue;
         }

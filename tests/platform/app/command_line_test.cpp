@@ -110,7 +110,7 @@ struct Refused {
     std::string fragment;  // the message names what was wrong
 };
 
-class CommandLineRefuses : public testing::TestWithParam<Refused> {};
+class CommandLineRefuses : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(CommandLineRefuses, WithOneLineNamingTheProblem) {
     CommandLine line = Parse(GetParam().args);
@@ -121,7 +121,7 @@ TEST_P(CommandLineRefuses, WithOneLineNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadArguments, CommandLineRefuses,
-    testing::Values(Refused{{"--fly"}, "unknown option --fly"},
+    ::testing::Values(Refused{{"--fly"}, "unknown option --fly"},
                     Refused{{"frames"}, "unknown option frames"},
                     Refused{{"--frames"}, "--frames needs a value"},
                     Refused{{"--frames", "0"}, "--frames 0: expected a whole number >= 1"},

@@ -20,7 +20,7 @@ struct FindCase {
 
 // A fixture of folders holding files named "game": runnable in bin1/, bin2/ and at the root, one that
 // cannot be run in text/, a folder of that name in dir/, and a link in links/ to bin2's.
-class ProgramLocationFind : public testing::TestWithParam<FindCase> {
+class ProgramLocationFind : public ::testing::TestWithParam<FindCase> {
 protected:
     void SetUp() override {
         const fs::path& root = folder.Path();
@@ -72,8 +72,8 @@ const FindCase kFindCases[] = {
     {"NoName", "", "@/bin1", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProgramLocationFind, testing::ValuesIn(kFindCases),
-                         [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramLocationFind, ::testing::ValuesIn(kFindCases),
+                         [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform

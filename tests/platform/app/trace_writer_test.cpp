@@ -11,6 +11,7 @@
 #include <fstream>
 
 namespace platform {
+namespace trace_writer_test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -33,7 +34,7 @@ struct Marker : Component {
 
 struct Unlisted : Component {};
 
-class TraceWriterTest : public testing::Test {
+class TraceWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registry.Add<Probe>("Probe");
@@ -140,7 +141,7 @@ TEST_F(TraceWriterTest, OnlyTheObjectsAtTheGivenPathsAreWrittenWithOrWithoutThos
         Json snapshot = TraceWriter::Snapshot(world, registry, c.only, c.alone);
         std::vector<std::string> paths;
         for (const Json& o : snapshot["objects"]) paths.push_back(o.value("path", ""));
-        EXPECT_EQ(paths, c.written) << testing::PrintToString(c.only) << " " << testing::PrintToString(c.alone);
+        EXPECT_EQ(paths, c.written) << ::testing::PrintToString(c.only) << " " << ::testing::PrintToString(c.alone);
         EXPECT_EQ(snapshot["frame"], 1) << "every frame is still written";
     }
     EXPECT_EQ(Entry(TraceWriter::Snapshot(world, registry, {}, {"Player"}), "Player")["components"],
@@ -182,4 +183,5 @@ TEST_F(TraceWriterTest, WritesOneParsableLinePerCall) {
 }
 
 }  // namespace
+}  // namespace trace_writer_test
 }  // namespace platform

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LogFileTest : public testing::Test {
+class LogFileTest : public ::testing::Test {
 protected:
     LogFileTest() {
         Log::SetEcho(false);

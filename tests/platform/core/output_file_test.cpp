@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 using testsupport::FileBytes;
 
-class OutputFileTest : public testing::Test {
+class OutputFileTest : public ::testing::Test {
 protected:
     testsupport::TempFolder temp{"swerve-output-file"};
     const fs::path& folder = temp.Path();

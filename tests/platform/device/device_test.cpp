@@ -34,7 +34,7 @@ struct LanguageCase {
     Language expected;
 };
 
-class SystemLanguage : public testing::TestWithParam<LanguageCase> {};
+class SystemLanguage : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(SystemLanguage, MatchesTheLanguageCodeAndFallsBackToEnglish) {
     const LanguageCase& c = GetParam();
@@ -47,7 +47,7 @@ TEST_P(SystemLanguage, MatchesTheLanguageCodeAndFallsBackToEnglish) {
 
 INSTANTIATE_TEST_SUITE_P(
     Device, SystemLanguage,
-    testing::Values(LanguageCase{"pt_BR.UTF-8", "", Language::Portuguese}, LanguageCase{"pt_PT@euro", "", Language::Portuguese},
+    ::testing::Values(LanguageCase{"pt_BR.UTF-8", "", Language::Portuguese}, LanguageCase{"pt_PT@euro", "", Language::Portuguese},
                     LanguageCase{"pt", "", Language::Portuguese}, LanguageCase{"en_US", "", Language::English},
                     LanguageCase{"fr_FR.UTF-8", "", Language::English}, LanguageCase{"C", "", Language::English},
                     LanguageCase{"POSIX", "", Language::English}, LanguageCase{"", "", Language::English},

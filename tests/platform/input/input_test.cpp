@@ -41,7 +41,7 @@ struct PhaseCase {
     friend void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ScriptedPhases : public testing::TestWithParam<PhaseCase> {};
+class ScriptedPhases : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P(ScriptedPhases, EachFrameShowsTheRightPhases) {
     const PhaseCase& c = GetParam();
@@ -54,7 +54,7 @@ TEST_P(ScriptedPhases, EachFrameShowsTheRightPhases) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, ScriptedPhases,
-    testing::Values(
+    ::testing::Values(
         PhaseCase{"HoldMoveLift",
                   R"({"frame": 1, "touch": "down", "x": 10, "y": 10},
                      {"frame": 3, "touch": "move", "x": 20, "y": 10},
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{"EventsLeftOutOfOrderStillFireWhenDue",
                   R"({"frame": 3, "touch": "up"}, {"time": 0.0, "touch": "down", "x": 1, "y": 1})",
                   {"0:Began", "0:Stationary", "0:Ended", ""}}),
-    [](const testing::TestParamInfo<PhaseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PhaseCase>& info) { return info.param.name; });
 
 TEST(Input, PositionsDeltasAndScreenFractions) {
     ScriptedWorld w(R"({"events": [
@@ -267,7 +267,7 @@ struct BadScript {
     friend void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
 };
 
-class MalformedScript : public testing::TestWithParam<BadScript> {};
+class MalformedScript : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(MalformedScript, IsRefusedWithFileJsonPathAndExpectation) {
     const BadScript& c = GetParam();
@@ -284,7 +284,7 @@ TEST_P(MalformedScript, IsRefusedWithFileJsonPathAndExpectation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, MalformedScript,
-    testing::Values(
+    ::testing::Values(
         BadScript{"NotJson", "{\"events\": [", "/", "syntax error"},
         BadScript{"ListAtTop", "[]", "/", "expected an object"},
         BadScript{"MisspeltEvents", R"({"evnts": []})", "/evnts", "unknown key \"evnts\""},
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"LaterEventNamed",
                   R"({"events": [{"time": 1, "key": "press", "name": "Up"}, {"time": 2, "key": "press", "name": 5}]})",
                   "/events/1/name", "a key name"}),
-    [](const testing::TestParamInfo<BadScript>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadScript>& info) { return info.param.name; });
 
 TEST(Input, ScriptFilesAreReadAndAMissingOneIsNamed) {
     const testsupport::TempFolder folder{"swerve-input-script"};

@@ -57,7 +57,7 @@ SDL_Event Key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
 }
 
 // A window of 270 x 480 points drawn at 540 x 960 pixels: every point is two pixels.
-class SdlInputSourceTest : public testing::Test {
+class SdlInputSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();

@@ -36,7 +36,7 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-class WindowSound : public testing::Test {
+class WindowSound : public ::testing::Test {
 protected:
     WindowSound() {
         testsupport::WriteWav(folder.File("effect.wav"), 1, 22050, 3.5);  // played from one buffer

@@ -7,25 +7,25 @@
 namespace platform {
 namespace {
 
-struct Rect {
+struct PixelRect {
     int x, y, w, h;
-    bool Overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool Overlaps(const PixelRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
 };
 
 TEST(ShelfPacker, PlacesWithoutOverlapInsideThePageUntilFull) {
     ShelfPacker packer(256, 256);
-    std::vector<Rect> placed;
+    std::vector<PixelRect> placed;
     const int sizes[][2] = {{100, 60}, {50, 40}, {120, 64}, {30, 30}, {256, 10}, {70, 90}, {60, 60}, {40, 20}};
     for (int round = 0; round < 10; ++round)
         for (auto& s : sizes) {
             auto spot = packer.Place(s[0], s[1]);
             if (!spot) continue;
-            Rect r{spot->x, spot->y, s[0], s[1]};
+            PixelRect r{spot->x, spot->y, s[0], s[1]};
             EXPECT_GE(r.x, 0);
             EXPECT_GE(r.y, 0);
             EXPECT_LE(r.x + r.w, 256);
             EXPECT_LE(r.y + r.h, 256);
-            for (const Rect& o : placed) EXPECT_FALSE(r.Overlaps(o)) << r.x << "," << r.y;
+            for (const PixelRect& o : placed) EXPECT_FALSE(r.Overlaps(o)) << r.x << "," << r.y;
             placed.push_back(r);
         }
     EXPECT_GT(placed.size(), 8u);

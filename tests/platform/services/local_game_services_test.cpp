@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+namespace local_services_test {
 namespace {
 
 using platform::ConflictResolutionStrategy;
@@ -375,3 +376,4 @@ TEST_F(LocalGameServicesTest, OfflineSavedGamesOpenFromTheDeviceButNothingIsComm
 }
 
 }  // namespace
+}  // namespace local_services_test

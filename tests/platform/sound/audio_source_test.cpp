@@ -64,7 +64,7 @@ struct SoundWorld {
 };
 
 // Every source behaves the same on the loopback device, which really mixes, and on the silent one.
-class AudioSourceOn : public testing::TestWithParam<AudioOutput> {};
+class AudioSourceOn : public ::testing::TestWithParam<AudioOutput> {};
 
 TEST_P(AudioSourceOn, OpensWhatWasAsked) {
     SoundWorld w(GetParam());
@@ -270,8 +270,8 @@ TEST_P(AudioSourceOn, APausedBackendMixesNothingUntilResumed) {
     EXPECT_NEAR(s.time(), before + 0.2f, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, AudioSourceOn, testing::Values(AudioOutput::Loopback, AudioOutput::Silent),
-                         [](const testing::TestParamInfo<AudioOutput>& info) {
+INSTANTIATE_TEST_SUITE_P(Sound, AudioSourceOn, ::testing::Values(AudioOutput::Loopback, AudioOutput::Silent),
+                         [](const ::testing::TestParamInfo<AudioOutput>& info) {
                              return info.param == AudioOutput::Loopback ? "Loopback" : "Silent";
                          });
 

@@ -4,6 +4,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "support/temp_folder.hpp"
+#include "support/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -24,11 +25,6 @@ namespace {
 using platform::LogCapture;
 using platform::PreferenceStore;
 using testsupport::TempFolder;
-
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -187,7 +183,7 @@ std::string WriteSampleStore(const std::filesystem::path& file) {
         PreferenceStore store(file);
         for (int i = 0; i < 120; ++i) store.SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
     }
-    return ReadBytes(file);
+    return testsupport::FileBytes(file);
 }
 
 struct DamageCase {
@@ -235,7 +231,7 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         std::filesystem::remove_all(folder.Path());
         std::filesystem::create_directory(folder.Path());
         c.damage(file);
-        const std::string damaged = ReadBytes(file);
+        const std::string damaged = testsupport::FileBytes(file);
 
         LogCapture log;
         {
@@ -250,7 +246,7 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         }
         const std::filesystem::path aside = file.string() + ".corrupt";
         ASSERT_TRUE(std::filesystem::exists(aside));
-        EXPECT_EQ(ReadBytes(aside), damaged);
+        EXPECT_EQ(testsupport::FileBytes(aside), damaged);
         EXPECT_EQ(PreferenceStore(file).GetInt("FIRSTTIMEOPENING", 1), 0);
         EXPECT_EQ(log.Lines().size(), 1u);
     }
@@ -261,8 +257,8 @@ TEST_F(PreferenceStoreTest, ASecondDamagedFileDoesNotReplaceTheFirstOneMovedAsid
     { PreferenceStore store(file); }
     WriteBytes(file, "second garbage, also long enough to be read as a database header.......................................");
     { PreferenceStore store(file); }
-    EXPECT_EQ(ReadBytes(file.string() + ".corrupt").substr(0, 5), "first");
-    EXPECT_EQ(ReadBytes(file.string() + ".corrupt1").substr(0, 6), "second");
+    EXPECT_EQ(testsupport::FileBytes(file.string() + ".corrupt").substr(0, 5), "first");
+    EXPECT_EQ(testsupport::FileBytes(file.string() + ".corrupt1").substr(0, 6), "second");
 }
 
 TEST_F(PreferenceStoreTest, AFolderThatCannotHoldTheFileLeavesTheStoreInMemory) {

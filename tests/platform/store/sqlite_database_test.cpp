@@ -2,6 +2,7 @@
 
 #include "platform/core/log.hpp"
 #include "support/temp_folder.hpp"
+#include "support/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -60,11 +61,6 @@ Items OpenAndAdd(const fs::path& file, bool* writable = nullptr) {
     if (writable) *writable = database.Writable();
     if (database.Writable()) SqliteDatabase::Exec(database.Handle(), "INSERT OR REPLACE INTO items VALUES ('added', 1)");
     return items;
-}
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void RawExec(const fs::path& file, const char* sql) {
@@ -148,7 +144,7 @@ TEST(SqliteDatabase, ASoundFileThatCannotBeWrittenIsReadAndLeftAsItIs) {
             holder = std::make_unique<ExclusiveHolder>(file);
             ASSERT_TRUE(holder->held);
         }
-        const std::string bytes = fs::is_regular_file(file) ? ReadBytes(file) : "";
+        const std::string bytes = fs::is_regular_file(file) ? testsupport::FileBytes(file) : "";
 
         LogCapture log;
         bool writable = true;
@@ -160,7 +156,7 @@ TEST(SqliteDatabase, ASoundFileThatCannotBeWrittenIsReadAndLeftAsItIs) {
         EXPECT_NE(log.Lines()[0].find("TestFile: " + file.string()), std::string::npos) << log.Lines()[0];
         EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
         if (!bytes.empty()) {
-            EXPECT_EQ(ReadBytes(file), bytes);
+            EXPECT_EQ(testsupport::FileBytes(file), bytes);
         }
     }
 }
@@ -195,8 +191,8 @@ TEST(SqliteDatabase, ContentTheLoaderRejectsIsMovedAsideWithItsLog) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("a negative count"), std::string::npos) << log.Lines()[0];
     EXPECT_NE(log.Lines()[0].find("moved it to " + aside), std::string::npos) << log.Lines()[0];
-    EXPECT_EQ(ReadBytes(aside), ReadBytes(folder.File("main.copy")));
-    EXPECT_EQ(ReadBytes(aside + "-wal"), ReadBytes(folder.File("wal.copy")));
+    EXPECT_EQ(testsupport::FileBytes(aside), testsupport::FileBytes(folder.File("main.copy")));
+    EXPECT_EQ(testsupport::FileBytes(aside + "-wal"), testsupport::FileBytes(folder.File("wal.copy")));
     EXPECT_EQ(OpenAndAdd(file), (Items{{"added", 1}}));
 }
 
