@@ -13,10 +13,9 @@ namespace game {
 
 namespace {
 
+using platform::Assets;
 using platform::LoadError;
 using platform::NonEmptyText;
-
-constexpr const char* kConfigFile = "config.json";
 
 platform::FieldCheck<std::string> TestDeviceId() {
     return {"32 lowercase hexadecimal digits", [](const std::string& id) {
@@ -45,11 +44,11 @@ void AdIdentifiers::Describe(platform::StructFields<AdIdentifiers>& s) {
 
 AdIdentifiers AdIdentifiers::Of(platform::World& world) {
     auto* assets = world.FindService<platform::Assets>();
-    if (!assets) throw LoadError(kConfigFile, "/ads", "expected the advertising identifiers, but there are no assets");
-    const nlohmann::json config = platform::SceneLoader::ParseFile(*assets, kConfigFile);
+    if (!assets) throw LoadError(Assets::kConfigFile, "/ads", "expected the advertising identifiers, but there are no assets");
+    const nlohmann::json config = platform::SceneLoader::ParseFile(*assets, Assets::kConfigFile);
     if (!config.is_object() || !config.contains("ads"))
-        throw LoadError(kConfigFile, "/ads", "expected the advertising identifiers");
-    platform::LoadContext ctx(world, *assets, kConfigFile);
+        throw LoadError(Assets::kConfigFile, "/ads", "expected the advertising identifiers");
+    platform::LoadContext ctx(world, *assets, Assets::kConfigFile);
     auto scope = ctx.Enter("ads");
     AdIdentifiers ids;
     platform::FieldCodec<AdIdentifiers>::Read(config["ads"], ids, ctx);

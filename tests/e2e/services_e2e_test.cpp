@@ -2,6 +2,7 @@
 #include "e2e/swerve_run.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/services_database.hpp"
+#include "support/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,11 +21,6 @@ using e2e::RunResult;
 using e2e::SwerveRun;
 using e2e::TempFolder;
 using platform::ServicesDatabase;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 int LinesWith(const RunResult& result, const std::string& fragment) {
     int n = 0;
@@ -61,7 +57,7 @@ TEST(ServicesEndToEnd, ThePlatformFileIsMovedAsideOnlyWhenDamaged) {
         const fs::path file = folder.Path() / "data" / ServicesDatabase::kFileName;
         ASSERT_TRUE(fs::exists(file));
         c.prepare(file);
-        const std::string before = Contents(file);
+        const std::string before = testsupport::FileBytes(file);
         RunResult result = e2e::RunSwerve(MenuForAFewFrames(), folder);
         ASSERT_EQ(result.status, 0);
         EXPECT_EQ(LinesWith(result, "GameServices: "), c.logged ? 1 : 0);
@@ -70,7 +66,7 @@ TEST(ServicesEndToEnd, ThePlatformFileIsMovedAsideOnlyWhenDamaged) {
         }
         EXPECT_EQ(fs::exists(file.string() + ".corrupt"), c.movedAside);
         if (c.movedAside) {
-            EXPECT_EQ(Contents(file.string() + ".corrupt"), before);
+            EXPECT_EQ(testsupport::FileBytes(file.string() + ".corrupt"), before);
         }
         platform::LogCapture log;
         ServicesDatabase reopened(file);
@@ -83,7 +79,7 @@ TEST(ServicesEndToEnd, ALockedPlatformFileIsKeptAsItIs) {
     TempFolder folder;
     ASSERT_EQ(e2e::RunSwerve(MenuForAFewFrames(), folder).status, 0);
     const fs::path file = folder.Path() / "data" / ServicesDatabase::kFileName;
-    const std::string before = Contents(file);
+    const std::string before = testsupport::FileBytes(file);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -93,7 +89,7 @@ TEST(ServicesEndToEnd, ALockedPlatformFileIsKeptAsItIs) {
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(LinesWith(result, "kept as it is"), 1);
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
-    EXPECT_EQ(Contents(file), before);
+    EXPECT_EQ(testsupport::FileBytes(file), before);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace game {
+namespace stage_scene_test {
 namespace {
 
 using testsupport::GameWorld;
@@ -172,4 +173,5 @@ TEST(StageScene, ObstaclesThatBunchUpAreNeverPairedButTheCharacterStillMeetsThem
 }
 
 }  // namespace
+}  // namespace stage_scene_test
 }  // namespace game

@@ -17,14 +17,12 @@ public:
     std::unique_ptr<AdNetwork> network;
 };
 
-constexpr const char* kConfigFile = "config.json";
-
 std::unique_ptr<AdNetwork> MakeLocalNetwork(World& world) {
     AdNetworkSettings settings;
     if (auto* assets = world.FindService<Assets>()) {
-        const nlohmann::json config = SceneLoader::ParseFile(*assets, kConfigFile);
+        const nlohmann::json config = SceneLoader::ParseFile(*assets, Assets::kConfigFile);
         if (config.is_object() && config.contains("adNetwork")) {
-            LoadContext ctx(world, *assets, kConfigFile);
+            LoadContext ctx(world, *assets, Assets::kConfigFile);
             auto scope = ctx.Enter("adNetwork");
             settings = AdNetworkSettings::FromJson(config["adNetwork"], ctx);
         }

@@ -25,11 +25,9 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kConfigFile = "config.json";
-
 void RegisterBuildList(World& world, const Registry& types, const nlohmann::json& config) {
     Assets& assets = *world.FindService<Assets>();
-    const std::string file = kConfigFile;
+    const std::string file = Assets::kConfigFile;
     if (!config.is_object()) throw LoadError(file, "", "expected an object with a list \"scenes\"");
     if (!config.contains("scenes")) throw LoadError(file, "", "expected a list \"scenes\" of scene files");
     const nlohmann::json& scenes = config["scenes"];
@@ -46,7 +44,7 @@ void RegisterBuildList(World& world, const Registry& types, const nlohmann::json
 
 void ApplyNetworkSetting(World& world, const nlohmann::json& config, bool offline) {
     if (config.contains("offline")) {
-        if (!config["offline"].is_boolean()) throw LoadError(kConfigFile, "/offline", "expected true or false");
+        if (!config["offline"].is_boolean()) throw LoadError(Assets::kConfigFile, "/offline", "expected true or false");
         offline = offline || config["offline"].get<bool>();
     }
     world.GetOrAddService<Connectivity>().offline = offline;
@@ -84,7 +82,7 @@ std::unique_ptr<World> BuildWorld(const WorldSettings& settings) {
     world->random.Seed(settings.seed);
     world->AddService<Assets>(*world, settings.assetsDir, settings.types);
     world->AddService<DataFolder>(settings.dataDir);
-    const nlohmann::json config = SceneLoader::ParseFile(*world->FindService<Assets>(), kConfigFile);
+    const nlohmann::json config = SceneLoader::ParseFile(*world->FindService<Assets>(), Assets::kConfigFile);
     RegisterBuildList(*world, *settings.types, config);
     ApplyNetworkSetting(*world, config, settings.offline);
     if (settings.services) world->AddService<ServicesChoice>(*world).url = settings.services;

@@ -21,6 +21,9 @@ public:
     Assets(World& world, std::filesystem::path root, const Registry* registry = nullptr)
         : world(world), root(std::move(root)), registry(registry) {}
 
+    // The game's settings file at the root of the folder, read by every part that has settings there.
+    static constexpr const char* kConfigFile = "config.json";
+
     World& world;
     const std::filesystem::path& Root() const { return root; }
     std::filesystem::path Resolve(const std::string& relative) const { return root / relative; }

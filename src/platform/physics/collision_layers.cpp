@@ -13,7 +13,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kConfigFile = "config.json";
 constexpr const char* kConfigKey = "collisionLayers";
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -53,10 +52,10 @@ CollisionLayers::CollisionLayers(const nlohmann::json& matrix, const std::string
 const CollisionLayers& CollisionLayers::Of(World& world) {
     if (const auto* layers = world.FindService<CollisionLayers>()) return *layers;
     Assets* assets = world.FindService<Assets>();
-    if (!assets || !std::filesystem::exists(assets->Resolve(kConfigFile))) return world.AddService<CollisionLayers>();
-    nlohmann::json config = SceneLoader::ParseFile(*assets, kConfigFile);
+    if (!assets || !std::filesystem::exists(assets->Resolve(Assets::kConfigFile))) return world.AddService<CollisionLayers>();
+    nlohmann::json config = SceneLoader::ParseFile(*assets, Assets::kConfigFile);
     if (!config.is_object() || !config.contains(kConfigKey)) return world.AddService<CollisionLayers>();
-    return world.AddService<CollisionLayers>(config[kConfigKey], kConfigFile, std::string("/") + kConfigKey);
+    return world.AddService<CollisionLayers>(config[kConfigKey], Assets::kConfigFile, std::string("/") + kConfigKey);
 }
 
 std::optional<int> CollisionLayers::Find(std::string_view name) const {

@@ -25,16 +25,14 @@ public:
     std::unique_ptr<GameServices> platform;
 };
 
-constexpr const char* kConfigFile = "config.json";
-
 // The online platform when the command line or config.json names a server, else the device's own.
 std::unique_ptr<GameServices> MakePlatform(World& world) {
     ServicesSettings settings;
     std::shared_ptr<Sprite> panel, primary, secondary;
     if (auto* assets = world.FindService<Assets>()) {
-        const nlohmann::json config = SceneLoader::ParseFile(*assets, kConfigFile);
+        const nlohmann::json config = SceneLoader::ParseFile(*assets, Assets::kConfigFile);
         if (config.is_object() && config.contains("services")) {
-            LoadContext ctx(world, *assets, kConfigFile);
+            LoadContext ctx(world, *assets, Assets::kConfigFile);
             auto scope = ctx.Enter("services");
             settings = ServicesSettings::FromJson(config["services"], ctx);
         }

@@ -12,6 +12,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
+#include "support/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -336,11 +337,6 @@ public:
     HttpGameServices* services = nullptr;
 };
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void ExpectDeliveredInAFrame(const Device::Completion& c) {
     EXPECT_TRUE(c.arrived);
     EXPECT_TRUE(c.onMainThread);
@@ -421,7 +417,7 @@ TEST(HttpGameServices, TheTokenFileIsTheUsersAloneAndSignsTheNextStartInWithoutA
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     const std::string token = server.tokens.begin()->first;
-    EXPECT_NE(Contents(file).find(token), std::string::npos);
+    EXPECT_NE(testsupport::FileBytes(file).find(token), std::string::npos);
 
     // A file opened to others by hand is closed again when it is read.
     ::chmod(file.c_str(), 0644);
@@ -681,7 +677,7 @@ TEST(HttpGameServices, ATransferCodeTypedOnASecondDeviceSignsItInToTheSameAccoun
     ASSERT_EQ(b.TypeCode(signedIn, keys.substr(0, 7) + "Z<" + keys.substr(7) + "AB"), true);
     EXPECT_EQ(b.services->PlayerId(), a.services->PlayerId());
     EXPECT_FALSE(b.services->IsScreenShown());
-    EXPECT_NE(Contents(dataB.File(AccountFile::kFileName)), Contents(dataA.File(AccountFile::kFileName)));  // its own token
+    EXPECT_NE(testsupport::FileBytes(dataB.File(AccountFile::kFileName)), testsupport::FileBytes(dataA.File(AccountFile::kFileName)));  // its own token
 
     Device c(dataC.Path(), server.Url());
     std::optional<bool> third;

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.hpp"
 #include "support/temp_folder.hpp"
+#include "support/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -18,10 +19,6 @@ using platform::ConflictResolutionStrategy;
 using platform::LogCapture;
 using platform::ServicesDatabase;
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 // A file with a score of 40 on "board".
@@ -65,7 +62,7 @@ TEST_F(ServicesDatabaseTest, MovesAnUnusableFileAsideWithOneLogLine) {
         {"garbage", [&] { Write(file, std::string(3000, '\x5A')); }},
         {"truncated", [&] {
              MakeRealFile(file);
-             const std::string whole = Contents(file);
+             const std::string whole = testsupport::FileBytes(file);
              Write(file, whole.substr(0, whole.size() / 2 + 100));
          }},
         {"another database", [&] {
@@ -80,12 +77,12 @@ TEST_F(ServicesDatabaseTest, MovesAnUnusableFileAsideWithOneLogLine) {
         fs::remove_all(folder.Path());
         fs::create_directories(folder.Path());
         c.make();
-        const std::string before = Contents(file);
+        const std::string before = testsupport::FileBytes(file);
         LogCapture log;
         ServicesDatabase db(file);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].find("moved it to"), std::string::npos) << log.Lines()[0];
-        EXPECT_EQ(Contents(file.string() + ".corrupt"), before) << "the old bytes are kept aside";
+        EXPECT_EQ(testsupport::FileBytes(file.string() + ".corrupt"), before) << "the old bytes are kept aside";
         EXPECT_TRUE(db.IsPersistent());
         EXPECT_TRUE(db.ReportScore("board", "Tester", 5));
         EXPECT_EQ(db.Scores("board").size(), 1u);
@@ -105,7 +102,7 @@ TEST_F(ServicesDatabaseTest, AZeroByteFileIsANewEmptyFile) {
 // Held by another process: the file is left exactly as it is, and this run goes on with a copy in memory.
 TEST_F(ServicesDatabaseTest, KeepsALockedFileAndWorksInMemory) {
     MakeRealFile(file);
-    const std::string before = Contents(file);
+    const std::string before = testsupport::FileBytes(file);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -122,7 +119,7 @@ TEST_F(ServicesDatabaseTest, KeepsALockedFileAndWorksInMemory) {
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(Contents(file), before);
+    EXPECT_EQ(testsupport::FileBytes(file), before);
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
     ServicesDatabase after(file);
     EXPECT_EQ(after.Scores("board")[0].score, 40);
@@ -136,7 +133,7 @@ TEST_F(ServicesDatabaseTest, KeepsAFileOfAnotherSchemaVersion) {
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    const std::string before = Contents(file);
+    const std::string before = testsupport::FileBytes(file);
     {
         LogCapture log;
         ServicesDatabase db(file);
@@ -148,7 +145,7 @@ TEST_F(ServicesDatabaseTest, KeepsAFileOfAnotherSchemaVersion) {
         ASSERT_EQ(db.Scores("board").size(), 1u);
         EXPECT_EQ(db.Scores("board")[0].score, 90);
     }
-    EXPECT_EQ(Contents(file), before);
+    EXPECT_EQ(testsupport::FileBytes(file), before);
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
 }
 
@@ -157,7 +154,7 @@ TEST_F(ServicesDatabaseTest, KeepsAFileOfAnotherSchemaVersion) {
 TEST_F(ServicesDatabaseTest, KeepsAReadOnlyFileAndReadsACopy) {
     if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the super-user";
     MakeRealFile(file);
-    const std::string before = Contents(file);
+    const std::string before = testsupport::FileBytes(file);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     {
         LogCapture log;
@@ -168,7 +165,7 @@ TEST_F(ServicesDatabaseTest, KeepsAReadOnlyFileAndReadsACopy) {
         EXPECT_EQ(db.Scores("board")[0].score, 40);
         EXPECT_TRUE(db.ReportScore("board", "Tester", 90));
     }
-    EXPECT_EQ(Contents(file), before);
+    EXPECT_EQ(testsupport::FileBytes(file), before);
     fs::permissions(file, fs::perms::owner_all);
 }
 
