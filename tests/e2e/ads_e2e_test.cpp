@@ -66,7 +66,7 @@ SwerveRun Scripted(const TempFolder& folder, const std::string& name, double sec
     run.dt = kDt;
     run.frames = static_cast<std::uint64_t>(FramesOf(seconds));
     run.extraArgs = {"--size", "135x240"};
-    run.traceOnly = {"Player", "Canvas/RestartDisplay", "Essentials/SaveManager", kScreen, kBanner};
+    run.traceAlone = {"Player", "Canvas/RestartDisplay", "Essentials/SaveManager", kScreen, kBanner};
     if (!presses.empty()) run.script = script.string();
     return run;
 }

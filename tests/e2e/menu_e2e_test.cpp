@@ -43,9 +43,10 @@ bool Playing(const Json& frame, const std::string& clip) {
     return false;
 }
 
-// A run of `frames` frames at 1/60 s with these script events, in `folder` (kept for a restart).
-RunResult RunMenu(const TempFolder& folder, const Json& events, std::uint64_t frames, const std::string& lang = "en-US",
-              std::vector<std::string> extraArgs = {}) {
+// A run of `frames` frames at 1/60 s with these script events, in `folder` (kept for a restart). Only
+// the `traced` objects are traced, without what lies below them: the paths the checks read.
+RunResult RunMenu(const TempFolder& folder, const Json& events, std::uint64_t frames, std::vector<std::string> traced,
+                  const std::string& lang = "en-US", std::vector<std::string> extraArgs = {}) {
     const auto script = folder.Path() / "script.json";
     std::ofstream(script) << Json{{"events", events}}.dump();
     SwerveRun run;
@@ -53,6 +54,7 @@ RunResult RunMenu(const TempFolder& folder, const Json& events, std::uint64_t fr
     run.lang = lang;
     run.script = script.string();
     run.extraArgs = std::move(extraArgs);
+    run.traceAlone = std::move(traced);
     return RunSwerve(run, folder);
 }
 
@@ -77,7 +79,8 @@ TEST(MenuEndToEnd, AFreshInstallShowsTheLabelsOfTheDeviceLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         TempFolder folder;
-        RunResult result = RunMenu(folder, Json::array(), 3, c.tag);
+        RunResult result = RunMenu(folder, Json::array(), 3,
+                                   {"Canvas/Game/Play/Label", "Canvas/Game/SignIn/Caption", "Canvas/Options/Box/Sfx"}, c.tag);
         ASSERT_EQ(result.status, 0);
         const Json& last = result.trace.back();
         EXPECT_EQ(Field(last, "Canvas/Game/Play/Label", "Text", "text"), c.play);
@@ -92,7 +95,7 @@ TEST(MenuEndToEnd, TheMusicSwitchStopsAndRestartsTheMenuMusicAndTheEffectsSwitch
     const char* kSfx = "Canvas/Options/Box/SfxSwitch";
     RunResult result = RunMenu(folder,
                            {Press(0.6, "Canvas/Game/Options"), Press(1.0, kMusic), Press(1.5, kSfx), Press(2.0, kMusic)},
-                           150);
+                           150, {"Essentials", kMusic, kSfx});
     ASSERT_EQ(result.status, 0);
     const auto& trace = result.trace;
     auto picture = [&](std::size_t i, const char* path) { return Field(trace[i], path, "Image", "sprite"); };
@@ -112,9 +115,10 @@ TEST(MenuEndToEnd, TheMusicSwitchStopsAndRestartsTheMenuMusicAndTheEffectsSwitch
 
 TEST(MenuEndToEnd, TheChosenSideSurvivesARestart) {
     TempFolder folder;
-    RunResult first = RunMenu(folder, {Press(0.6, "Canvas/Game/Options"), Press(1.0, "Canvas/Options/Box/Side/RightToLeft")}, 80);
+    const std::vector<std::string> sides = {"Canvas/Options/Box/Side/RightToLeft", "Canvas/Options/Box/Side/LeftToRight"};
+    RunResult first = RunMenu(folder, {Press(0.6, "Canvas/Game/Options"), Press(1.0, sides[0])}, 80, sides);
     ASSERT_EQ(first.status, 0);
-    RunResult second = RunMenu(folder, Json::array(), 3);
+    RunResult second = RunMenu(folder, Json::array(), 3, sides);
     ASSERT_EQ(second.status, 0);
     EXPECT_EQ(PreferenceStore(second.dataDir / PreferenceStore::kFileName).GetString("orientation"), "RightToLeft");
     const Json& shown = second.trace.back();
@@ -127,19 +131,26 @@ TEST(MenuEndToEnd, TheChosenSideSurvivesARestart) {
 TEST(MenuEndToEnd, TheChosenSkinTrailAndMusicShowInTheNextRunAndSurviveARestart) {
     TempFolder folder;
     const std::string box = "Canvas/Skins/Box/";
+    const std::vector<std::string> chosenButtons = {"NyanButton", "RainbowTrailButton", "NyanMusicButton"};
+    const std::vector<std::string> otherButtons = {"DizButton", "DefaultTrailButton", "NyanTrailButton",
+                                                   "StageMusicButton"};
+    std::vector<std::string> traced = {"Player/Nyan", "Player/Diz", "Player/RainbowTrail", "Player/DefaultTrail",
+                                       "Essentials"};
+    for (const auto* buttons : {&chosenButtons, &otherButtons})
+        for (const std::string& button : *buttons) traced.push_back(box + button);
     RunResult first = RunMenu(folder,
                           {Press(0.6, "Canvas/Game/Skins"), Press(1.0, box + "NyanButton"),
                            Press(1.3, box + "RainbowTrailButton"), Press(1.6, box + "NyanMusicButton"),
                            Press(2.0, box + "Close"), Press(2.4, kPlay), Press(2.8, kPlayWithout)},
-                          260);
+                          260, traced);
     ASSERT_EQ(first.status, 0);
     const Json& chosen = first.trace[118];  // 2 s: the skins panel still open
-    for (const char* button : {"NyanButton", "RainbowTrailButton", "NyanMusicButton"})
+    for (const std::string& button : chosenButtons)
         EXPECT_EQ(Field(chosen, box + button, "Button", "interactable"), false) << button;
-    for (const char* button : {"DizButton", "DefaultTrailButton", "NyanTrailButton", "StageMusicButton"})
+    for (const std::string& button : otherButtons)
         EXPECT_EQ(Field(chosen, box + button, "Button", "interactable"), true) << button;
 
-    RunResult second = RunMenu(folder, {Press(0.6, kPlay), Press(1.0, kPlayWithout)}, 160);
+    RunResult second = RunMenu(folder, {Press(0.6, kPlay), Press(1.0, kPlayWithout)}, 160, traced);
     ASSERT_EQ(second.status, 0);
     for (const RunResult* run : {&first, &second}) {
         const Json& stage = run->trace.back();
@@ -157,7 +168,9 @@ TEST(MenuEndToEnd, TheChosenSkinTrailAndMusicShowInTheNextRunAndSurviveARestart)
 // keeps it while offline.
 TEST(MenuEndToEnd, TheFirstPlayWhileSignedOutOpensTheWarningAndTheSecondGoesStraightOn) {
     TempFolder online;
-    RunResult result = RunMenu(online, {Press(0.6, kPlay), Press(1.0, "Canvas/Warning/Box/Retry"), Press(1.4, kPlay)}, 150);
+    const std::vector<std::string> traced = {"Canvas/Warning", "InternetChecker"};
+    RunResult result =
+        RunMenu(online, {Press(0.6, kPlay), Press(1.0, "Canvas/Warning/Box/Retry"), Press(1.4, kPlay)}, 150, traced);
     ASSERT_EQ(result.status, 0);
     EXPECT_TRUE(Active(result.trace[50], "Canvas/Warning"));
     EXPECT_EQ(result.trace[50]["scene"], 0);
@@ -165,7 +178,8 @@ TEST(MenuEndToEnd, TheFirstPlayWhileSignedOutOpensTheWarningAndTheSecondGoesStra
     EXPECT_EQ(result.trace.back()["scene"], 1);
 
     TempFolder offline;
-    RunResult cut = RunMenu(offline, {Press(0.6, kPlay), Press(1.0, "Canvas/Warning/Box/Retry")}, 90, "en-US", {"--offline"});
+    RunResult cut =
+        RunMenu(offline, {Press(0.6, kPlay), Press(1.0, "Canvas/Warning/Box/Retry")}, 90, traced, "en-US", {"--offline"});
     ASSERT_EQ(cut.status, 0);
     EXPECT_TRUE(Active(cut.trace.back(), "Canvas/Warning"));
     EXPECT_EQ(Field(cut.trace.back(), "InternetChecker", "InternetChecker", "connectionState"), false);
@@ -176,7 +190,7 @@ TEST(MenuEndToEnd, EscapeClosesPanelsAndAsksBeforeQuitting) {
     RunResult result = RunMenu(folder,
                            {Press(0.6, "Canvas/Game/Options"), Escape(1.0), Escape(1.4), Press(1.8, "Canvas/QuitAsk/Box/No"),
                             Press(2.2, kPlay), Press(2.6, kPlayWithout), Escape(4.5)},
-                           300);
+                           300, {"Canvas/Options", "Canvas/QuitAsk"});
     ASSERT_EQ(result.status, 0);
     const auto& trace = result.trace;
     EXPECT_TRUE(Active(trace[55], "Canvas/Options"));
@@ -187,7 +201,7 @@ TEST(MenuEndToEnd, EscapeClosesPanelsAndAsksBeforeQuitting) {
     EXPECT_EQ(trace.back()["scene"], 1);
 
     TempFolder quitting;
-    RunResult quit = RunMenu(quitting, {Escape(0.6), Press(1.0, "Canvas/QuitAsk/Box/Yes")}, 600);
+    RunResult quit = RunMenu(quitting, {Escape(0.6), Press(1.0, "Canvas/QuitAsk/Box/Yes")}, 600, {"Canvas/QuitAsk"});
     EXPECT_EQ(quit.status, 0);
     EXPECT_LT(quit.trace.size(), 100u) << "Yes ends the application";
 }

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -32,20 +34,47 @@ SwerveRun StageRun(int frames) {
     return run;
 }
 
-// A frame's objects without the frame number and without the pause menu and its panel: they are the
-// only things that may differ while the game is paused, and the panel keeps the trace of having been
-// shown (its entrance played to its end) after it is closed again.
+// The pause menu and its panel are the only things that may differ while the game is paused, and the
+// panel keeps the trace of having been shown (its entrance played to its end) after it is closed again.
+bool PartOfThePause(const Json& object) {
+    const std::string path = object.value("path", "");
+    return path == "PauseMenu" || path.rfind("Canvas/PausePanel", 0) == 0;
+}
+
+// A frame's objects without the frame number and without the pause menu and its panel.
 Json WithoutPause(const Json& frame) {
     Json out = frame;
     out.erase("frame");
     Json kept = Json::array();
-    for (const Json& o : frame["objects"]) {
-        const std::string path = o.value("path", "");
-        if (path == "PauseMenu" || path.rfind("Canvas/PausePanel", 0) == 0) continue;
-        kept.push_back(o);
-    }
+    for (const Json& o : frame["objects"])
+        if (!PartOfThePause(o)) kept.push_back(o);
     out["objects"] = kept;
     return out;
+}
+
+// WithoutPause(a) == WithoutPause(b), read in place: the checks compare about a thousand frames, and
+// copying each of them would cost more than the runs.
+bool SameWithoutPause(const Json& a, const Json& b) {
+    const auto otherKeys = [](const Json& frame) { return frame.size() - frame.count("frame") - frame.count("objects"); };
+    if (otherKeys(a) != otherKeys(b) || a.contains("objects") != b.contains("objects")) return false;
+    for (const auto& [key, value] : a.items())
+        if (key != "frame" && key != "objects" && (!b.contains(key) || b[key] != value)) return false;
+    if (!a.contains("objects")) return true;
+    const Json& left = a["objects"];
+    const Json& right = b["objects"];
+    auto l = left.begin(), r = right.begin();
+    while (true) {
+        while (l != left.end() && PartOfThePause(*l)) ++l;
+        while (r != right.end() && PartOfThePause(*r)) ++r;
+        if (l == left.end() || r == right.end()) return l == left.end() && r == right.end();
+        if (*l != *r) return false;
+        ++l, ++r;
+    }
+}
+
+// On a failure, both frames as WithoutPause leaves them.
+std::string BothWithoutPause(const Json& a, const Json& b) {
+    return "\n" + WithoutPause(a).dump() + "\n" + WithoutPause(b).dump();
 }
 
 Json Object(const Json& frame, const std::string& path) {
@@ -81,16 +110,17 @@ TEST(PauseRun, BackgroundForegroundAndResumeShiftTheRunByTheTimeAway) {
 
     // Up to the frame that learnt of the background, the two runs are one (trace index = frame - 1).
     for (int i = 0; i < away; ++i)
-        ASSERT_EQ(WithoutPause(paused.trace[i]), WithoutPause(plain.trace[i])) << "frame " << i + 1;
+        ASSERT_TRUE(SameWithoutPause(paused.trace[i], plain.trace[i]))
+            << "frame " << i + 1 << BothWithoutPause(paused.trace[i], plain.trace[i]);
     ASSERT_GT(Object(plain.trace[away - 1], "Player")["components"]["Player"].value("isDone", false), false)
         << "the run is under way when the application leaves";
 
     // From then until Resume no frame moves the world's clock, in the background or behind the panel.
     const double stoodAt = paused.trace[away - 1]["time"].get<double>();
+    const std::string stood = WithoutPause(paused.trace[away - 1]).dump();
     for (int i = away; i < resume; ++i) {
         ASSERT_EQ(paused.trace[i]["time"].get<double>(), stoodAt) << "frame " << i + 1;
-        ASSERT_EQ(WithoutPause(paused.trace[i]).dump(), WithoutPause(paused.trace[away - 1]).dump())
-            << "frame " << i + 1 << " changed the world";
+        ASSERT_EQ(WithoutPause(paused.trace[i]).dump(), stood) << "frame " << i + 1 << " changed the world";
     }
 
     // Between the return and the press the panel shows its title and its button.
@@ -106,11 +136,44 @@ TEST(PauseRun, BackgroundForegroundAndResumeShiftTheRunByTheTimeAway) {
     for (int n = away + 1; n <= away + after; ++n) {
         const Json& p = paused.trace[n + shift - 1];
         const Json& q = plain.trace[n - 1];
-        ASSERT_EQ(WithoutPause(p), WithoutPause(q)) << "plain frame " << n << ", paused frame " << n + shift;
+        ASSERT_TRUE(SameWithoutPause(p, q))
+            << "plain frame " << n << ", paused frame " << n + shift << BothWithoutPause(p, q);
     }
     EXPECT_FALSE(Object(paused.trace.back(), "Canvas/PausePanel").value("active", true));
 
     EXPECT_EQ(PngSize(paused.File("paused.png")), std::make_pair(135, 240));
+}
+
+// The frame comparison above says what WithoutPause's copies say, on frames that differ in each part.
+TEST(PauseRun, FramesCompareAsTheirCopiesWithoutThePauseDo) {
+    const Json base = Json::parse(R"({"frame": 3, "time": 0.5, "scene": 1, "objects": [
+        {"path": "Player", "active": true}, {"path": "PauseMenu", "active": false},
+        {"path": "Canvas/PausePanel/Title", "active": false}, {"path": "Spike", "active": true}]})");
+    const auto changed = [&](const std::function<void(Json&)>& change) {
+        Json frame = base;
+        change(frame);
+        return frame;
+    };
+    const std::vector<std::pair<const char*, Json>> others = {
+        {"the frame number", changed([](Json& f) { f["frame"] = 9; })},
+        {"the pause menu", changed([](Json& f) { f["objects"][1]["active"] = true; })},
+        {"the panel gone", changed([](Json& f) { f["objects"].erase(2); })},
+        {"the time", changed([](Json& f) { f["time"] = 0.75; })},
+        {"a key more", changed([](Json& f) { f["extra"] = 1; })},
+        {"the scene gone", changed([](Json& f) { f.erase("scene"); })},
+        {"an object's field", changed([](Json& f) { f["objects"][3]["active"] = false; })},
+        {"an object more", changed([](Json& f) { f["objects"].push_back({{"path", "Storm"}}); })},
+        {"an object gone", changed([](Json& f) { f["objects"].erase(0); })},
+        {"two objects swapped", changed([](Json& f) { std::swap(f["objects"][0], f["objects"][3]); })},
+        {"no objects", changed([](Json& f) { f["objects"] = Json::array(); })}};
+    for (const auto& [what, other] : others) {
+        SCOPED_TRACE(what);
+        const bool same = WithoutPause(base) == WithoutPause(other);
+        EXPECT_EQ(SameWithoutPause(base, other), same);
+        EXPECT_EQ(SameWithoutPause(other, base), same);
+    }
+    EXPECT_TRUE(SameWithoutPause(base, others[0].second)) << "the cases hold frames that compare the same";
+    EXPECT_FALSE(SameWithoutPause(base, others[3].second)) << "and frames that do not";
 }
 
 // A window goes through being shown, hidden and shown again while it opens; none of that is the

@@ -35,9 +35,10 @@ SwerveRun StageSettings(std::optional<int> scene, int frames) {
     run.frames = frames;
     run.softwareRenderer = true;
     run.extraArgs = {"--size", "135x240"};
-    // What the checks here read; the obstacles are roots named after their templates.
-    run.traceOnly = {"Player", "ScoreZone", "Spawner", "Spike", "Storm", "Thorns", "Canvas/HUD/Time",
-                     "Canvas/RestartDisplay", "Canvas/GameOverShade", "Canvas/Countdown"};
+    // What the checks here read, without what lies below; the obstacles are roots named after their
+    // templates.
+    run.traceAlone = {"Player", "Player/Diz", "ScoreZone", "Spawner", "Spike", "Storm", "Thorns", "Canvas/HUD/Time",
+                      "Canvas/RestartDisplay", "Canvas/GameOverShade", "Canvas/Countdown"};
     return run;
 }
 
