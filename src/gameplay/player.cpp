@@ -34,7 +34,7 @@ void CollectShown(GameObject& object, std::vector<GameObject*>& out) {
     for (platform::Transform* child : object.transform.children()) CollectShown(child->gameObject(), out);
 }
 
-void Show(const platform::Ref<GameObject>& object, bool shown) {
+void SetShown(const platform::Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -83,7 +83,7 @@ void Player::Start() {
     if (PlayGamesScript::Instance) PlayGamesScript::Instance->Load();
     // Read after asking: a load that completes later changes the record for the next run, not this one.
     if (SaveManager::instance && SaveManager::instance->State.extraLife > 0) {
-        Show(health4, true);
+        SetShown(health4, true);
         health = 4;
     } else {
         health = 3;
@@ -93,14 +93,14 @@ void Player::Start() {
     anim = gameObject().GetComponentInChildren<platform::Animator>();
     collider = GetComponent<platform::BoxCollider2D>();
     body = GetComponent<platform::Rigidbody2D>();
-    Show(restartDisplay, false);
+    SetShown(restartDisplay, false);
 }
 
 void Player::Update(float dt) {
     if (!isDone) return;
     if (health <= 0) {
-        Show(spawner, false);
-        Show(health1, false);
+        SetShown(spawner, false);
+        SetShown(health1, false);
         if (isDead) {
             SlideStep(dt);
             return;
@@ -112,9 +112,9 @@ void Player::Update(float dt) {
 }
 
 void Player::FollowHealthIcons() {
-    if (health == 3 && health4 && health4->activeSelf()) Show(health4, false);
-    if (health == 2) Show(health3, false);
-    if (health == 1) Show(health2, false);
+    if (health == 3 && health4 && health4->activeSelf()) SetShown(health4, false);
+    if (health == 2) SetShown(health3, false);
+    if (health == 1) SetShown(health2, false);
 }
 
 // The character keeps the vertical distance it had from the finger when the touch began; x stays.
@@ -200,7 +200,7 @@ platform::Routine Player::GameOverSequence() {
 
 void Player::OnGameOverFinished() {
     if (SaveManager::instance) SaveManager::instance->State.extraLife = 0;
-    Show(restartDisplay, true);
+    SetShown(restartDisplay, true);
     if (PlayGamesScript::Instance) PlayGamesScript::Instance->Save();
 }
 

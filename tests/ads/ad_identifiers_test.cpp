@@ -11,6 +11,7 @@
 #include <string>
 
 namespace game {
+namespace ad_identifiers_test {
 namespace {
 
 // The identifiers as a config.json of their own assets folder holds them, with one part replaced.
@@ -63,4 +64,5 @@ TEST(AdIdentifiers, EveryIdentifierIsRequiredAndTheTestDeviceIsHexadecimal) {
 }
 
 }  // namespace
+}  // namespace ad_identifiers_test
 }  // namespace game

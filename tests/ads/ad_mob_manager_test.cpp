@@ -14,6 +14,7 @@
 
 #include <string>
 
+namespace ad_mob_manager_test {
 namespace {
 
 using game::AdMobManager;
@@ -95,7 +96,7 @@ TEST(AdMobManager, CanWatchExactlyWhileTheRecordHasNoExtraLife) {
         bool canWatch;
     };
     for (const Case& c : {Case{false, 0, false}, Case{true, 0, true}, Case{true, 1, false}}) {
-        SCOPED_TRACE(testing::Message() << "save manager " << c.saveManager << ", extraLife " << c.extraLife);
+        SCOPED_TRACE(::testing::Message() << "save manager " << c.saveManager << ", extraLife " << c.extraLife);
         GameWorld game;
         game.LoadEmptyScene();
         if (c.saveManager) {
@@ -207,3 +208,4 @@ TEST(AdMobManager, APressUnderTheAdvertisementReachesNoButton) {
 }
 
 }  // namespace
+}  // namespace ad_mob_manager_test

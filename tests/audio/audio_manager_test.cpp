@@ -11,6 +11,7 @@
 
 #include <string>
 
+namespace audio_manager_test {
 namespace {
 
 using game::AudioManager;
@@ -183,3 +184,4 @@ TEST_F(AudioManagerTest, CatalogueEntriesAreCheckedWhenTheSceneIsRead) {
 }
 
 }  // namespace
+}  // namespace audio_manager_test

@@ -89,7 +89,7 @@ void NoFrame(const fs::path& run) {
     EXPECT_TRUE(ReadLines(run / "trace.jsonl").empty());
 }
 
-class FailureCases : public testing::TestWithParam<FailureCase> {};
+class FailureCases : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureCases, EndWithTheStatusAndMessageAndLeaveNothingHalfWritten) {
     const FailureCase& c = GetParam();
@@ -131,7 +131,7 @@ const std::string kBrokenFont = std::string("\0\1\0\0", 4) + "not really a font"
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, FailureCases,
-    testing::Values(
+    ::testing::Values(
         // Fonts: a missing one stops the load; one the rasteriser cannot read falls back to the default
         // font with one error line, and the game still ends cleanly (that path once closed the default
         // font twice at exit).
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          R"("sounds": [{"name": "Hit", "clip": "sounds/hit.ogg"}]}]})")}},
                     .message = "scenes/case.json: /objects/1/components/0/sounds/0/clip: cannot open the sound "
                                "RUN/assets/sounds/hit.ogg"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace failure_cases_test

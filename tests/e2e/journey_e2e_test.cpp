@@ -135,11 +135,11 @@ void PlayFirstSession(ScriptRecorder& player, testsupport::GameWorld& game) {
     {
         SeekingFinger finger(player, game);
         LoseTheRun(player, game, "the first run");
-        if (testing::Test::HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
         player.Press("Canvas/RestartDisplay/Replay");
         ASSERT_TRUE(player.WaitUntil([&] { return !Shown(game, "Canvas/RestartDisplay"); }, 2));
         LoseTheRun(player, game, "the second run");
-        if (testing::Test::HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
     }
     QuitFromTheRestartDisplay(player, game);
 }
@@ -161,7 +161,7 @@ void PlaySecondSession(ScriptRecorder& player, testsupport::GameWorld& game, int
     {
         SeekingFinger finger(player, game);
         LoseTheRun(player, game, "the run after the restart");
-        if (testing::Test::HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
     }
     QuitFromTheRestartDisplay(player, game);
 }

@@ -29,7 +29,7 @@ struct MessageCase {
 // open any output, whatever sound hardware the machine has.
 constexpr const char* kNoSoundCard = "pcm.!default { type hw card 31 }\nctl.!default { type hw card 31 }\n";
 
-class PlayerMessages : public testing::TestWithParam<MessageCase> {};
+class PlayerMessages : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(PlayerMessages, OneLineSaysWhatIsMissingAndTheRunEndsAsItShould) {
     const MessageCase& c = GetParam();
@@ -81,8 +81,8 @@ const MessageCase kCases[] = {
      {"no sound output opens", "the game plays silently"}, "Audio: ", "detail: Audio: AL lib: "},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerMessages, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerMessages, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace player_messages_test

@@ -27,25 +27,25 @@ platform::PixelBuffer ReadPicture(const fs::path& file) {
     return *pixels;
 }
 
-testing::AssertionResult MatchesReference(const fs::path& screenshot, const std::string& name,
+::testing::AssertionResult MatchesReference(const fs::path& screenshot, const std::string& name,
                                           testsupport::PictureTolerance tolerance) {
     const fs::path reference = ReferenceFolder() / name;
     if (UpdatingReferences()) {
         fs::copy_file(screenshot, reference, fs::copy_options::overwrite_existing);
         std::cout << "updated " << reference.string() << "\n";
-        return testing::AssertionSuccess();
+        return ::testing::AssertionSuccess();
     }
     if (!fs::exists(reference))
-        return testing::AssertionFailure() << "no reference picture " << reference.string()
+        return ::testing::AssertionFailure() << "no reference picture " << reference.string()
                                            << " (made with SWERVE_UPDATE_REFERENCES=1, see its README)";
     std::string error;
     auto actual = platform::PngFile::Read(screenshot, error);
-    if (!actual) return testing::AssertionFailure() << "cannot read the screenshot " << error;
+    if (!actual) return ::testing::AssertionFailure() << "cannot read the screenshot " << error;
     auto expected = platform::PngFile::Read(reference, error);
-    if (!expected) return testing::AssertionFailure() << "cannot read the reference " << error;
+    if (!expected) return ::testing::AssertionFailure() << "cannot read the reference " << error;
     testsupport::PictureDifference d = testsupport::PictureDifference::Of(*actual, *expected, tolerance);
-    if (d.Matches()) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << screenshot.string() << " against " << reference.string() << ": "
+    if (d.Matches()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << screenshot.string() << " against " << reference.string() << ": "
                                        << d.Describe();
 }
 

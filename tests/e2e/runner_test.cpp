@@ -28,7 +28,7 @@ struct BadUsage {
     std::string fragment;
 };
 
-class RunnerRefuses : public testing::TestWithParam<BadUsage> {};
+class RunnerRefuses : public ::testing::TestWithParam<BadUsage> {};
 
 TEST_P(RunnerRefuses, WithStatusTwoAndOneLine) {
     TempFolder folder;
@@ -43,7 +43,7 @@ TEST_P(RunnerRefuses, WithStatusTwoAndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerRefuses,
-    testing::Values(BadUsage{{"--warp"}, "unknown option --warp"},
+    ::testing::Values(BadUsage{{"--warp"}, "unknown option --warp"},
                     BadUsage{{"--dt", "fast"}, "--dt fast"},
                     BadUsage{{"--seed"}, "--seed needs a value"},
                     // Only the assets' build list knows how many scenes there are.
@@ -193,7 +193,7 @@ struct LoadFailure {
     std::string jsonPath;
 };
 
-class RunnerStopsOnLoadError : public testing::TestWithParam<LoadFailure> {};
+class RunnerStopsOnLoadError : public ::testing::TestWithParam<LoadFailure> {};
 
 TEST_P(RunnerStopsOnLoadError, WithStatusOneAndTheMessage) {
     TempFolder folder;
@@ -210,7 +210,7 @@ TEST_P(RunnerStopsOnLoadError, WithStatusOneAndTheMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerStopsOnLoadError,
-                         testing::Values(LoadFailure{"runner", 2, "scenes/broken.json", "/objects/1/components/0/size"},
+                         ::testing::Values(LoadFailure{"runner", 2, "scenes/broken.json", "/objects/1/components/0/size"},
                                          LoadFailure{"bad_config", std::nullopt, "config.json", "/scenes/1"},
                                          LoadFailure{"runner/scenes", std::nullopt, "config.json", "/"}));
 

@@ -86,7 +86,7 @@ std::vector<std::pair<std::string, Json>> WorldPositions(const Json& frame) {
     return positions;
 }
 
-class Screens : public testing::Test {
+class Screens : public ::testing::Test {
 protected:
     TempFolder scripts;
 };

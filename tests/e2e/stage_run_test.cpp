@@ -55,7 +55,7 @@ int FirstFrame(const std::vector<Json>& trace, std::size_t from, Test test) {
     return -1;
 }
 
-class StageRun : public testing::Test {
+class StageRun : public ::testing::Test {
 protected:
     // One run with no input, shared by the checks that read it (and made once for all their processes).
     static inline RunResult idle;

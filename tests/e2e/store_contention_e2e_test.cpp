@@ -262,7 +262,7 @@ const UnwritableCase kUnwritableCases[] = {
     {"FullDiskAtStart", false, FullDiskAtStart},
 };
 
-class UnwritableStore : public testing::TestWithParam<UnwritableCase> {};
+class UnwritableStore : public ::testing::TestWithParam<UnwritableCase> {};
 
 // What every unwritable case must show: the run used the stored values, said once for each file that
 // changes are not kept, and left the data folder as it was.
@@ -323,7 +323,7 @@ TEST_P(UnwritableStore, IsReadAndKeptAsItWas) {
     ExpectThePlayersStoreWritableAgain(dataDir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, UnwritableStore, testing::ValuesIn(kUnwritableCases),
+INSTANTIATE_TEST_SUITE_P(Store, UnwritableStore, ::testing::ValuesIn(kUnwritableCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 bool WaitForFile(const fs::path& file, pid_t process) {
@@ -339,7 +339,7 @@ bool WaitForFile(const fs::path& file, pid_t process) {
 // Two games start on a fresh data folder. The second has opened one of the (still empty) files and is
 // held just before it sets up that file's schema; the first makes the whole data folder meanwhile.
 // Released, the second must find the first one's file and use it, not call it unusable.
-class FreshFolder : public testing::TestWithParam<DataFile> {};
+class FreshFolder : public ::testing::TestWithParam<DataFile> {};
 
 TEST_P(FreshFolder, TwoGamesStartingTogetherShareOneFile) {
     const DataFile& heldAt = GetParam();
@@ -393,7 +393,7 @@ TEST_P(FreshFolder, TwoGamesStartingTogetherShareOneFile) {
 
 void PrintTo(const DataFile& file, std::ostream* os) { *os << file.name; }
 
-INSTANTIATE_TEST_SUITE_P(HeldAtTheSchemaOf, FreshFolder, testing::ValuesIn(kDataFiles), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(HeldAtTheSchemaOf, FreshFolder, ::testing::ValuesIn(kDataFiles), [](const auto& info) {
     std::string name = info.param.name;
     std::replace(name.begin(), name.end(), '.', '_');
     return name;

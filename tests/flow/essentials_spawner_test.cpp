@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace essentials_spawner_test {
 namespace {
 
 using nlohmann::json;
@@ -60,3 +61,4 @@ TEST(EssentialsSpawnerTest, CopiesItsTemplatesOnceWhenCreatedUnlessTheSceneTurns
 }
 
 }  // namespace
+}  // namespace essentials_spawner_test

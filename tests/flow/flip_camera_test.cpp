@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+namespace flip_camera_test {
 namespace {
 
 using platform::Camera;
@@ -125,3 +126,4 @@ TEST(FlipCameraTest, TheRightToLeftStageIsTheMirrorPictureOfTheLeftToRightOne) {
 }
 
 }  // namespace
+}  // namespace flip_camera_test

@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 
+namespace game_manager_test {
 namespace {
 
 using game::AudioManager;
@@ -284,3 +285,4 @@ TEST_F(GameManagerNeighboursTest, TheManagerAsksForACloudLoadOnceAtItsStartWhenS
 }
 
 }  // namespace
+}  // namespace game_manager_test

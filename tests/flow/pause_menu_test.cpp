@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace game {
+namespace pause_menu_test {
 namespace {
 
 using testsupport::GameWorld;
@@ -199,4 +200,5 @@ TEST(PauseMenuLook, ThePanelIsDrawnOverTheStage) {
 }
 
 }  // namespace
+}  // namespace pause_menu_test
 }  // namespace game

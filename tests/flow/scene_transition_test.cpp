@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+namespace scene_transition_test {
 namespace {
 
 using game::AudioManager;
@@ -197,3 +198,4 @@ TEST(SceneTransitionTest, ALevelChangerGoesToTheNextSceneOnAnyPress) {
 }
 
 }  // namespace
+}  // namespace scene_transition_test

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace game {
+namespace autoplay_test {
 namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
@@ -70,4 +71,5 @@ TEST(Autoplay, PlaysRunsBackToBackByThePointerAndQuitsFromTheMenu) {
 }
 
 }  // namespace
+}  // namespace autoplay_test
 }  // namespace game

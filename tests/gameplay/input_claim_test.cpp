@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace game {
+namespace input_claim_test {
 namespace {
 
 using testsupport::GameWorld;
@@ -94,4 +95,5 @@ TEST_F(InputClaimOverStage, AClaimedPointerReachesNeitherAButtonUnderTheOverlayN
 }
 
 }  // namespace
+}  // namespace input_claim_test
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <cmath>
 
 namespace game::testing {
+namespace obstacles_test {
 namespace {
 
 using platform::GameObject;
@@ -249,4 +250,5 @@ TEST_F(ObstacleTest, TheLastHitEndsTheRunWithinTheContact) {
 }
 
 }  // namespace
+}  // namespace obstacles_test
 }  // namespace game::testing

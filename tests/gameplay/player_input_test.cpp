@@ -5,6 +5,7 @@
 #include "platform/animation/animator.hpp"
 
 namespace game::testing {
+namespace player_input_test {
 namespace {
 
 using platform::GameObject;
@@ -195,4 +196,5 @@ TEST_F(DragFingerTest, ACancelledTouchDoesNotStopTheBody) {
 }
 
 }  // namespace
+}  // namespace player_input_test
 }  // namespace game::testing

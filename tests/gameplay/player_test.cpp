@@ -5,6 +5,7 @@
 #include "platform/ui/image.hpp"
 
 namespace game::testing {
+namespace player_test {
 namespace {
 
 using platform::GameObject;
@@ -300,4 +301,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SkinCase>& info) { return std::to_string(info.index); });
 
 }  // namespace
+}  // namespace player_test
 }  // namespace game::testing

@@ -4,6 +4,7 @@
 #include <set>
 
 namespace game::testing {
+namespace score_test {
 namespace {
 
 using platform::GameObject;
@@ -202,4 +203,5 @@ TEST_F(ScoreTest, ATierTextStandsShrinksAndComesBackAtFullSize) {
 }
 
 }  // namespace
+}  // namespace score_test
 }  // namespace game::testing

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+namespace label_fit_test {
 namespace {
 
 using platform::GameObject;
@@ -96,3 +97,4 @@ TEST(LabelFitTest, NoLabelOverflowsInEitherLanguageFromThreeByFourToNineByTwenty
 }
 
 }  // namespace
+}  // namespace label_fit_test

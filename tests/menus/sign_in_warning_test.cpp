@@ -18,6 +18,7 @@
 
 #include <string>
 
+namespace sign_in_warning_test {
 namespace {
 
 using game::PlayGamesScript;
@@ -183,3 +184,4 @@ TEST_F(MenuBackTest, BackClosesTheOpenPanelAndWithNothingOpenAsksBeforeQuitting)
 }
 
 }  // namespace
+}  // namespace sign_in_warning_test

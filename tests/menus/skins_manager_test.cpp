@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+namespace skins_manager_test {
 namespace {
 
 using game::GameManager;
@@ -167,3 +168,4 @@ TEST(SkinsManagerTest, WhenSeveralItemsCarryTheStoredNameTheLastInTheListWins) {
 }
 
 }  // namespace
+}  // namespace skins_manager_test

@@ -8,6 +8,7 @@
 
 #include <string>
 
+namespace translation_test {
 namespace {
 
 using game::Translation;
@@ -93,3 +94,4 @@ TEST(TranslationTest, AFileMissingATextOrWithAStrayOrRepeatedOneIsRefused) {
 }
 
 }  // namespace
+}  // namespace translation_test

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+namespace ui_test {
 namespace {
 
 using game::AudioManager;
@@ -249,3 +250,4 @@ TEST(UiTest, TheStageShowsTheReplayLabelOfTheLanguage) {
 }
 
 }  // namespace
+}  // namespace ui_test

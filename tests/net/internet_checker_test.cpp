@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace internet_checker_test {
 namespace {
 
 using game::InternetChecker;
@@ -52,3 +53,4 @@ TEST(InternetCheckerTest, TheFirstCheckerIsTheInstanceUntilItIsGone) {
 }
 
 }  // namespace
+}  // namespace internet_checker_test

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace play_games_script_test {
 namespace {
 
 using game::CloudVariables;
@@ -198,3 +199,4 @@ TEST_F(PlayGamesScriptTest, ALoadOfNoRecordChangesNothing) {
 }
 
 }  // namespace
+}  // namespace play_games_script_test

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace record_codec_test {
 namespace {
 
 using game::CloudVariables;
@@ -135,3 +136,4 @@ TEST(RecordCodec, RefusesEveryTruncation) {
 }
 
 }  // namespace
+}  // namespace record_codec_test

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace layers_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,3 +118,4 @@ TEST(SourceLayers, LibrariesAreReachedOnlyThroughTheirPlatformFolder) {
 }
 
 }  // namespace
+}  // namespace layers_test

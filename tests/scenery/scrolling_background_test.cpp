@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace game::testing {
+namespace scrolling_background_test {
 namespace {
 
 using platform::Vec3;
@@ -123,4 +124,5 @@ TEST_F(ScrollingBackgroundTest, BackgroundJumpsBackInTheFirstFrameBelowItsEnd) {
 }
 
 }  // namespace
+}  // namespace scrolling_background_test
 }  // namespace game::testing

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace picture_compare_test {
 namespace {
 
 using platform::PixelBuffer;
@@ -96,3 +97,4 @@ TEST(PictureCompare, MirrorsLeftToRightAndCutsRows) {
 }
 
 }  // namespace
+}  // namespace picture_compare_test

@@ -45,6 +45,8 @@ public:
     virtual void SignOut() = 0;
     // Whether the platform can be reached now.
     virtual bool IsReachable() const = 0;
+    // What a platform that cannot be reached says when an operation cannot go ahead.
+    static constexpr const char* kOfflineReason = "the game-services platform cannot be reached";
 
     virtual void ReportScore(const std::string& leaderboardId, std::int64_t score, Done completion) = 0;
     virtual void ReportProgress(const std::string& achievementId, double progress, Done completion) = 0;

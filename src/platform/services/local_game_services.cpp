@@ -11,12 +11,6 @@
 
 namespace platform {
 
-namespace {
-
-const char* const kOfflineReason = "the game-services platform cannot be reached";
-
-}  // namespace
-
 LocalGameServices::LocalGameServices(World& world, ServicesSettings settings, const std::filesystem::path& file)
     : world(world), settings(std::move(settings)), db(file), overlay(world, {}) {
     world.AddHook(*this);

@@ -14,8 +14,8 @@ namespace platform {
 namespace {
 
 // Marks our files, so that another database under the same name is moved aside rather than written into.
-constexpr int kApplicationId = 0x53774753;
-constexpr int kSchemaVersion = 1;
+constexpr int kServicesApplicationId = 0x53774753;
+constexpr int kServicesSchemaVersion = 1;
 
 const std::vector<std::string> kSchema = {
     "CREATE TABLE IF NOT EXISTS account (id INTEGER PRIMARY KEY CHECK (id = 1), remembered INTEGER NOT NULL)",
@@ -123,8 +123,8 @@ ServicesDatabase::ServicesDatabase(std::filesystem::path file) {
         SqliteDatabase::Options options;
         options.file = std::move(file);
         options.owner = "GameServices";
-        options.applicationId = kApplicationId;
-        options.schemaVersion = kSchemaVersion;
+        options.applicationId = kServicesApplicationId;
+        options.schemaVersion = kServicesSchemaVersion;
         options.schema = kSchema;
         stored = std::make_unique<SqliteDatabase>(std::move(options), [this](sqlite3* source) { CopyUnwritable(source); });
         if (stored->Writable()) {

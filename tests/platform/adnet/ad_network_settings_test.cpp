@@ -10,6 +10,7 @@
 #include <string>
 
 namespace platform {
+namespace ad_network_settings_test {
 namespace {
 
 AdNetworkSettings Read(const std::string& text) {
@@ -56,4 +57,5 @@ TEST(AdNetworkSettings, RefusesBadValuesAtTheirPath) {
 }
 
 }  // namespace
+}  // namespace ad_network_settings_test
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+namespace local_ad_network_test {
 namespace {
 
 using platform::AdRequest;
@@ -95,7 +96,7 @@ TEST(LocalAdNetwork, LoadsCompleteAfterTheDelayInUnscaledTimeAndNeverOffline) {
         bool loaded;
     };
     for (const Case& c : {Case{false, 1, true}, Case{false, 0, true}, Case{true, 1, false}}) {
-        SCOPED_TRACE(testing::Message() << "offline " << c.offline << ", time scale " << c.timeScale);
+        SCOPED_TRACE(::testing::Message() << "offline " << c.offline << ", time scale " << c.timeScale);
         AdWorld w(c.offline);
         w.game.world().time.timeScale = c.timeScale;
         auto ad = w.network->CreateInterstitial("unit-i");
@@ -340,3 +341,4 @@ TEST(LocalAdNetwork, TheScreenClaimsThePointerAndKeys) {
 }
 
 }  // namespace
+}  // namespace local_ad_network_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace animation_files_test {
 namespace {
 
 struct BadFile {
@@ -105,4 +106,5 @@ TEST(AnimationFilesTest, AnimatorInASceneFileNamesItsController) {
 }
 
 }  // namespace
+}  // namespace animation_files_test
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace animation_track_test {
 namespace {
 
 // One clip over a small tree: the root pops in scale and moves, a "Star" child blinks on and off, a
@@ -133,4 +134,5 @@ TEST(AnimationTrackTest, TrackWhoseObjectIsMissingIsSkippedWithOneWarning) {
 }
 
 }  // namespace
+}  // namespace animation_track_test
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace animator_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -284,4 +285,5 @@ TEST(AnimatorTest, AMissingStateOrReceiverIsReportedOnce) {
 }
 
 }  // namespace
+}  // namespace animator_test
 }  // namespace platform

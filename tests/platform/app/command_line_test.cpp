@@ -7,6 +7,7 @@
 #include <fstream>
 
 namespace platform {
+namespace command_line_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -162,4 +163,5 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{{"--trace", "t.jsonl", "--trace-object", "/Canvas"}, "--trace-object /Canvas: expected an object path"}));
 
 }  // namespace
+}  // namespace command_line_test
 }  // namespace platform

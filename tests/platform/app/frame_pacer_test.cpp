@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace platform {
+namespace frame_pacer_test {
 namespace {
 
 constexpr double kPeriod = 1.0 / 60.0;
@@ -72,4 +73,5 @@ TEST(FramePacer, ALateFrameIsFollowedAtOnceAndALongStallDoesNotBringABurst) {
 }
 
 }  // namespace
+}  // namespace frame_pacer_test
 }  // namespace platform

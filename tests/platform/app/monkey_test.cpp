@@ -10,6 +10,7 @@
 #include <memory>
 
 namespace platform {
+namespace monkey_test {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
@@ -89,4 +90,5 @@ TEST(Monkey, InANewWorldItGoesOnWhereItLeftOff) {
 }
 
 }  // namespace
+}  // namespace monkey_test
 }  // namespace platform

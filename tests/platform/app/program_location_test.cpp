@@ -7,6 +7,7 @@
 #include <fstream>
 
 namespace platform {
+namespace program_location_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,4 +77,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramLocationFind, ::testing::ValuesIn(kFindCa
                          [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace program_location_test
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace platform {
+namespace component_list_test {
 namespace {
 
 constexpr std::size_t kListed = 8;
@@ -98,4 +99,5 @@ TEST(ComponentListTest, AComponentOnSeveralKindsOfListLeavesEachOnItsOwn) {
 }
 
 }  // namespace
+}  // namespace component_list_test
 }  // namespace platform

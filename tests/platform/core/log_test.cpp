@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace platform {
+namespace log_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,4 +73,5 @@ TEST(LogOnceTest, EachDistinctLineOncePerOwner) {
 }
 
 }  // namespace
+}  // namespace log_test
 }  // namespace platform

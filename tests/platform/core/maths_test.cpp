@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace maths_test {
 namespace {
 
 // The matrix and the direct turn are two forms of one rotation: cameras use the one, transforms the other.
@@ -34,4 +35,5 @@ TEST(MathsTest, LerpGoesFromTheFirstAtZeroToTheSecondAtOne) {
 }
 
 }  // namespace
+}  // namespace maths_test
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <iterator>
 
 namespace platform {
+namespace output_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,4 +83,5 @@ TEST_F(OutputFileTest, TheLogSaysWhenItsFileStoppedTakingLines) {
 }
 
 }  // namespace
+}  // namespace output_file_test
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 namespace platform {
+namespace routine_test {
 namespace {
 
 class Sequencer : public Component {
@@ -100,4 +101,5 @@ TEST_F(RoutineTest, ARoutineCanStopItsOwnersRoutinesFromInside) {
 }
 
 }  // namespace
+}  // namespace routine_test
 }  // namespace platform

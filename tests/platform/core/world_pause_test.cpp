@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace platform {
+namespace world_pause_test {
 namespace {
 
 // Exactly one physics step a frame.
@@ -151,4 +152,5 @@ TEST_F(WorldPauseTest, OnlyUsableComponentsHearOfTheBackground) {
 }
 
 }  // namespace
+}  // namespace world_pause_test
 }  // namespace platform

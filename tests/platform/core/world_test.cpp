@@ -9,6 +9,7 @@
 #include <algorithm>
 
 namespace platform {
+namespace world_test {
 namespace {
 
 using testing::StepRecorder;
@@ -379,4 +380,5 @@ TEST(WorldTest, AWaitingStartKeepsItsTurnInCreationOrder) {
 }
 
 }  // namespace
+}  // namespace world_test
 }  // namespace platform

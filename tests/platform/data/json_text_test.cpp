@@ -6,6 +6,7 @@
 #include <string>
 
 namespace platform {
+namespace json_text_test {
 namespace {
 
 using Json = nlohmann::json;
@@ -90,4 +91,5 @@ TEST(ParseJsonText, RefusesAKeyGivenTwiceInOneObjectAtItsPath) {
 }
 
 }  // namespace
+}  // namespace json_text_test
 }  // namespace platform

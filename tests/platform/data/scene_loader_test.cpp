@@ -13,6 +13,7 @@
 #include <fstream>
 
 namespace platform {
+namespace scene_loader_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,4 +199,5 @@ INSTANTIATE_TEST_SUITE_P(
                 "templates/self.json: /components/0/spawns/0: expected a template that does not contain itself"}));
 
 }  // namespace
+}  // namespace scene_loader_test
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace platform {
+namespace struct_fields_test {
 namespace {
 
 // A value type as data files hold them: a required key, optional keys with defaults, one keeping a rule,
@@ -101,4 +102,5 @@ TEST_F(StructFieldsTest, FindsAFieldByItsKeyAndType) {
 }
 
 }  // namespace
+}  // namespace struct_fields_test
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+namespace device_test {
 using namespace platform;
 
 namespace {
@@ -105,3 +106,4 @@ TEST(Device, VibrateRumblesAControllerOrLogsOnceAndQuitIsAFlag) {
 }
 
 }  // namespace
+}  // namespace device_test

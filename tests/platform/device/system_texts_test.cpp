@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+namespace system_texts_test {
 namespace {
 
 using platform::Language;
@@ -87,3 +88,4 @@ TEST(SystemTexts, FollowTheLanguageOfTheWorldsDevice) {
 }
 
 }  // namespace
+}  // namespace system_texts_test

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+namespace input_test {
 using namespace platform;
 using testsupport::TouchText;
 
@@ -434,3 +435,4 @@ TEST(Input, ClaimantsAreAskedTopFirstAndHideWhatTheyTake) {
     EXPECT_EQ(journal.front().substr(0, 5), "sheet") << "a removed claimant is asked no more";
     EXPECT_TRUE(input.PointerClaimed() && input.KeysClaimed());
 }
+}  // namespace input_test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace script_press_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -58,4 +59,5 @@ TEST_F(ScriptPressTest, AHiddenWidgetIsNotPressedAndTheScriptFailsThere) {
 }
 
 }  // namespace
+}  // namespace script_press_test
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/physics/physics_world.hpp"
 
 namespace platform {
+namespace body_test {
 namespace {
 
 using testing::PhysicsTest;
@@ -116,4 +117,5 @@ TEST_F(PhysicsTest, TransformMovedByGameCodeIsWhereTheNextStepStarts) {
 }
 
 }  // namespace
+}  // namespace body_test
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <fstream>
 
 namespace platform {
+namespace collision_layers_test {
 namespace {
 
 using testing::PhysicsTest;
@@ -234,4 +235,5 @@ TEST_F(LayerFromFilesTest, ABadMatrixInConfigFailsTheFirstLoadThatNeedsIt) {
 }
 
 }  // namespace
+}  // namespace collision_layers_test
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace platform {
+namespace register_physics_test {
 namespace {
 
 using testing::EntryLog;
@@ -84,4 +85,5 @@ TEST_F(RegisterPhysicsTest, TraceShowsEveryRegisteredField) {
 }
 
 }  // namespace
+}  // namespace register_physics_test
 }  // namespace platform

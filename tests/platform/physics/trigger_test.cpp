@@ -5,6 +5,7 @@
 #include <tuple>
 
 namespace platform {
+namespace trigger_test {
 namespace {
 
 using testing::EntryLog;
@@ -271,4 +272,5 @@ TEST_F(PhysicsTest, CollidersOfOneObjectNeverMeetEachOther) {
 }
 
 }  // namespace
+}  // namespace trigger_test
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace camera_test {
 namespace {
 
 constexpr float kTolerance = 1e-3f;
@@ -103,4 +104,5 @@ TEST_F(CameraTest, MainCameraIsTheTaggedOneElseTheFirstShownOne) {
 }
 
 }  // namespace
+}  // namespace camera_test
 }  // namespace platform

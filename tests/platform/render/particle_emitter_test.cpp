@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace particle_emitter_test {
 namespace {
 
 constexpr float kDt = 0.02f;
@@ -108,4 +109,5 @@ TEST_F(ParticleTest, HidingTheEmitterClearsItsParticles) {
 }
 
 }  // namespace
+}  // namespace particle_emitter_test
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 namespace platform {
+namespace register_render_test {
 namespace {
 
 class RegisterRenderTest : public ::testing::Test {
@@ -92,4 +93,5 @@ TEST_F(RegisterRenderTest, BadValuesNameTheFileAndField) {
 }
 
 }  // namespace
+}  // namespace register_render_test
 }  // namespace platform

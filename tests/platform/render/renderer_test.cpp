@@ -13,6 +13,7 @@
 #include <functional>
 
 namespace platform {
+namespace renderer_test {
 namespace {
 
 using testing::RecordingBackend;
@@ -299,4 +300,5 @@ TEST_F(RendererTest, EachPassNamesItsSpritesBeforeAskingForThem) {
 }
 
 }  // namespace
+}  // namespace renderer_test
 }  // namespace platform

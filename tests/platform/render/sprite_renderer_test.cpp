@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace sprite_renderer_test {
 namespace {
 
 struct BoundsCase {
@@ -77,4 +78,5 @@ TEST(SpriteRendererQuad, FlipSwapsTheTextureAndColourCarriesAlpha) {
 }
 
 }  // namespace
+}  // namespace sprite_renderer_test
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace platform {
+namespace sprite_test {
 namespace {
 
 std::string PngHeader(std::uint32_t w, std::uint32_t h) {
@@ -134,4 +135,5 @@ TEST(SpriteLoad, TakesTheXmlThatWellFormedPicturesHold) {
 }
 
 }  // namespace
+}  // namespace sprite_test
 }  // namespace platform

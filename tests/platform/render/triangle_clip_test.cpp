@@ -6,6 +6,7 @@
 #include <cmath>
 
 namespace platform {
+namespace triangle_clip_test {
 namespace {
 
 constexpr float kW = 540, kH = 960;
@@ -68,4 +69,5 @@ INSTANTIATE_TEST_SUITE_P(Quads, TriangleClip,
                          [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace triangle_clip_test
 }  // namespace platform

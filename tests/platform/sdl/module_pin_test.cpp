@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+namespace module_pin_test {
 using namespace platform;
 
 namespace {
@@ -37,3 +38,4 @@ TEST(ModulePin, KeepsAModuleLoadedAfterItsLastCloseOnlyWhenItWasLoadedWhilePinni
 }
 
 }  // namespace
+}  // namespace module_pin_test

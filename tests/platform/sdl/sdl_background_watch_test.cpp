@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace platform {
+namespace sdl_background_watch_test {
 namespace {
 
 SDL_Event App(Uint32 type) {
@@ -78,4 +79,5 @@ TEST(SdlBackgroundWatch, WithoutTheWindowOnlyTheApplicationsEventsCount) {
 }
 
 }  // namespace
+}  // namespace sdl_background_watch_test
 }  // namespace platform

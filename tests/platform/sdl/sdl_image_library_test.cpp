@@ -7,6 +7,7 @@
 
 #include <string>
 
+namespace sdl_image_library_test {
 namespace {
 
 using platform::SdlImageLibrary;
@@ -70,3 +71,4 @@ TEST(SdlImageLibrary, WithoutTheLibraryEveryCallFailsAndSaysWhy) {
 }
 
 }  // namespace
+}  // namespace sdl_image_library_test

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace sdl_input_source_test {
 using namespace platform;
 using testsupport::TouchText;
 
@@ -210,3 +211,4 @@ TEST_F(SdlInputSourceTest, LosingFocusCancelsPointersAndReleasesKeys) {
 }
 
 }  // namespace
+}  // namespace sdl_input_source_test

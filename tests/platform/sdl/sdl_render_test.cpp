@@ -14,6 +14,7 @@
 #include <set>
 
 namespace platform::testing {
+namespace sdl_render_test {
 namespace {
 
 const Color kRed{1, 0, 0, 1};
@@ -268,4 +269,5 @@ TEST(SdlTextureCacheBuckets, NeverBelowTheDrawnSizeAndFewSizesPerOctave) {
 }
 
 }  // namespace
+}  // namespace sdl_render_test
 }  // namespace platform::testing

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace platform::testing {
+namespace sdl_retained_test {
 namespace {
 
 std::shared_ptr<Sprite> Square(const std::string& fill, const std::string& name) {
@@ -156,4 +157,5 @@ INSTANTIATE_TEST_SUITE_P(Renderers, RetainedPictures, ::testing::Values("default
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+}  // namespace sdl_retained_test
 }  // namespace platform::testing

@@ -24,6 +24,7 @@
 #include <thread>
 
 namespace platform {
+namespace sdl_window_sound_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -139,4 +140,5 @@ TEST_F(WindowSound, TheWindowAwayHoldsEverySoundWhereItIsAndItsReturnGoesOnFromT
 }
 
 }  // namespace
+}  // namespace sdl_window_sound_test
 }  // namespace platform

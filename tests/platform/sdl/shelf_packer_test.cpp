@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace platform {
+namespace shelf_packer_test {
 namespace {
 
 struct PixelRect {
@@ -39,4 +40,5 @@ TEST(ShelfPacker, PlacesWithoutOverlapInsideThePageUntilFull) {
 }
 
 }  // namespace
+}  // namespace shelf_packer_test
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace platform {
+namespace software_gl_test {
 namespace {
 
 TEST(SoftwareGl, TellsRasterisersOnTheProcessorFromGraphicsHardware) {
@@ -49,7 +50,7 @@ std::string MachineGl() {
     return display.SdlBackend().Name() == std::string("software") ? "" : CurrentGlRenderer();
 }
 
-class SoftwareGlWindow : public testing::Test {
+class SoftwareGlWindow : public ::testing::Test {
 protected:
     SoftwareGlWindow() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -69,7 +70,7 @@ TEST_F(SoftwareGlWindow, IsDrawnByTheSoftwareRendererUnlessOneIsNamed) {
         LogCapture log;
         SdlDisplay display(Window());
         EXPECT_STREQ(display.SdlBackend().Name(), "software");
-        EXPECT_TRUE(log.Contains("OpenGL draws on the processor here (" + gl + ")")) << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains("OpenGL draws on the processor here (" + gl + ")")) << ::testing::PrintToString(log.Lines());
     }
     setenv("SDL_RENDER_DRIVER", "opengl", 1);
     SdlDisplay named(Window());
@@ -77,4 +78,5 @@ TEST_F(SoftwareGlWindow, IsDrawnByTheSoftwareRendererUnlessOneIsNamed) {
 }
 
 }  // namespace
+}  // namespace software_gl_test
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace base64_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -23,3 +24,4 @@ TEST(Base64, RoundTripsEveryLengthAndRefusesWhatIsNotBase64) {
 }
 
 }  // namespace
+}  // namespace base64_test

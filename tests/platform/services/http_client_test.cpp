@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace http_client_test {
 namespace {
 
 using platform::HttpClient;
@@ -57,3 +58,4 @@ TEST(HttpClient, WithoutAUsableLibcurlEveryRequestIsAnsweredUnreachableAtDeliver
 }
 
 }  // namespace
+}  // namespace http_client_test

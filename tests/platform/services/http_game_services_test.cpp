@@ -34,6 +34,7 @@
 
 #include <sys/stat.h>
 
+namespace http_game_services_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -747,3 +748,4 @@ TEST(HttpGameServices, TheScreensSpeakTheDevicesLanguage) {
 }
 
 }  // namespace
+}  // namespace http_game_services_test

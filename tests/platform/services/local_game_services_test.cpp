@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace local_services_test {
+namespace local_game_services_test {
 namespace {
 
 using platform::ConflictResolutionStrategy;
@@ -376,4 +377,5 @@ TEST_F(LocalGameServicesTest, OfflineSavedGamesOpenFromTheDeviceButNothingIsComm
 }
 
 }  // namespace
+}  // namespace local_game_services_test
 }  // namespace local_services_test

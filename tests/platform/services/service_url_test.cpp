@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+namespace service_url_test {
 namespace {
 
 TEST(ServiceUrl, AcceptsHttpAddressesOnly) {
@@ -19,3 +20,4 @@ TEST(ServiceUrl, AcceptsHttpAddressesOnly) {
 }
 
 }  // namespace
+}  // namespace service_url_test

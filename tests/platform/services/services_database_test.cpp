@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+namespace services_database_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,3 +171,4 @@ TEST_F(ServicesDatabaseTest, KeepsAReadOnlyFileAndReadsACopy) {
 }
 
 }  // namespace
+}  // namespace services_database_test

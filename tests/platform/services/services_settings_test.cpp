@@ -10,6 +10,7 @@
 #include <string>
 
 namespace platform {
+namespace services_settings_test {
 namespace {
 
 // The "services" object of config.json, read where the file holds it.
@@ -90,4 +91,5 @@ TEST_F(ServicesSettingsTest, RefusesWhatThePlatformCannotUseAtItsPath) {
 }
 
 }  // namespace
+}  // namespace services_settings_test
 }  // namespace platform

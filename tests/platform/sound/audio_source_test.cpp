@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+namespace audio_source_test {
 using namespace platform;
 namespace fs = std::filesystem;
 using testsupport::WriteWav;
@@ -412,3 +413,4 @@ TEST(Sound, DestroyingAPlayingSourceLeavesTheOthersPlaying) {
 }
 
 }  // namespace
+}  // namespace audio_source_test

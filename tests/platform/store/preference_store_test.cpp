@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace preference_store_test {
 namespace {
 
 using platform::LogCapture;
@@ -370,3 +371,4 @@ TEST_F(PreferenceStoreTest, KillingTheWriterLosesNoReturnedWrite) {
 }
 
 }  // namespace
+}  // namespace preference_store_test

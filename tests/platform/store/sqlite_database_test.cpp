@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace sqlite_database_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -197,3 +198,4 @@ TEST(SqliteDatabase, ContentTheLoaderRejectsIsMovedAsideWithItsLog) {
 }
 
 }  // namespace
+}  // namespace sqlite_database_test

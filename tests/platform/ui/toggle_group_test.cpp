@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace toggle_group_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -108,4 +109,5 @@ TEST_F(ToggleGroupTest, SeveralTogglesStartingOnLeaveOnlyTheFirstOn) {
 }
 
 }  // namespace
+}  // namespace toggle_group_test
 }  // namespace platform

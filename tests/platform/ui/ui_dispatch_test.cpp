@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
+namespace ui_dispatch_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -188,4 +189,5 @@ TEST_F(ModalPanelTest, TheTopmostClaimingPanelWins) {
 }
 
 }  // namespace
+}  // namespace ui_dispatch_test
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <functional>
 
 namespace platform {
+namespace ui_pixels_test {
 namespace {
 
 constexpr Color kSky{0.55f, 0.8f, 1, 1};
@@ -148,4 +149,5 @@ TEST_P(UiPixels, PressedButtonShrinksAboutItsPivotAndDisabledOneIsTinted) {
 INSTANTIATE_TEST_SUITE_P(Renderers, UiPixels, ::testing::Values("default", "software"), testing::RendererName);
 
 }  // namespace
+}  // namespace ui_pixels_test
 }  // namespace platform

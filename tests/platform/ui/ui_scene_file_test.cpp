@@ -13,6 +13,7 @@
 #include <fstream>
 
 namespace platform {
+namespace ui_scene_file_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -77,4 +78,5 @@ TEST(UiSceneFileTest, MenuFromAFileLoadsItsLooksAndWiring) {
 }
 
 }  // namespace
+}  // namespace ui_scene_file_test
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 template <typename Function>
-bool Find(void* handle, const char* symbol, Function& target, std::string& missing) {
+bool FindFunction(void* handle, const char* symbol, Function& target, std::string& missing) {
     target = reinterpret_cast<Function>(dlsym(handle, symbol));
     if (!target && missing.empty()) missing = symbol;
     return target != nullptr;
@@ -20,21 +20,21 @@ bool Find(void* handle, const char* symbol, Function& target, std::string& missi
 
 std::string CurlLibrary::Resolve(void* handle) {
     std::string missing;
-    Find(handle, "curl_easy_init", easy_init, missing);
-    Find(handle, "curl_easy_cleanup", easy_cleanup, missing);
-    Find(handle, "curl_easy_setopt", easy_setopt, missing);
-    Find(handle, "curl_easy_getinfo", easy_getinfo, missing);
-    Find(handle, "curl_easy_strerror", easy_strerror, missing);
-    Find(handle, "curl_slist_append", slist_append, missing);
-    Find(handle, "curl_slist_free_all", slist_free_all, missing);
-    Find(handle, "curl_multi_init", multi_init, missing);
-    Find(handle, "curl_multi_cleanup", multi_cleanup, missing);
-    Find(handle, "curl_multi_add_handle", multi_add_handle, missing);
-    Find(handle, "curl_multi_remove_handle", multi_remove_handle, missing);
-    Find(handle, "curl_multi_perform", multi_perform, missing);
-    Find(handle, "curl_multi_info_read", multi_info_read, missing);
-    Find(handle, "curl_multi_poll", multi_poll, missing);
-    Find(handle, "curl_multi_wakeup", multi_wakeup, missing);
+    FindFunction(handle, "curl_easy_init", easy_init, missing);
+    FindFunction(handle, "curl_easy_cleanup", easy_cleanup, missing);
+    FindFunction(handle, "curl_easy_setopt", easy_setopt, missing);
+    FindFunction(handle, "curl_easy_getinfo", easy_getinfo, missing);
+    FindFunction(handle, "curl_easy_strerror", easy_strerror, missing);
+    FindFunction(handle, "curl_slist_append", slist_append, missing);
+    FindFunction(handle, "curl_slist_free_all", slist_free_all, missing);
+    FindFunction(handle, "curl_multi_init", multi_init, missing);
+    FindFunction(handle, "curl_multi_cleanup", multi_cleanup, missing);
+    FindFunction(handle, "curl_multi_add_handle", multi_add_handle, missing);
+    FindFunction(handle, "curl_multi_remove_handle", multi_remove_handle, missing);
+    FindFunction(handle, "curl_multi_perform", multi_perform, missing);
+    FindFunction(handle, "curl_multi_info_read", multi_info_read, missing);
+    FindFunction(handle, "curl_multi_poll", multi_poll, missing);
+    FindFunction(handle, "curl_multi_wakeup", multi_wakeup, missing);
     return missing;
 }
 
@@ -54,7 +54,7 @@ std::shared_ptr<const CurlLibrary> CurlLibrary::Load(const std::string& name, st
     std::shared_ptr<CurlLibrary> library(new CurlLibrary());
     decltype(&curl_global_init) globalInit = nullptr;
     std::string missing = library->Resolve(handle);
-    Find(handle, "curl_global_init", globalInit, missing);
+    FindFunction(handle, "curl_global_init", globalInit, missing);
     if (!missing.empty()) {
         why = name + " has no " + missing;
         dlclose(handle);

@@ -16,8 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const char* const kOfflineReason = "the game-services platform cannot be reached";
-
 bool Succeeded(const HttpResponse& r) {
     return r.transport == HttpResponse::Transport::Answered && r.status >= 200 && r.status < 300;
 }
