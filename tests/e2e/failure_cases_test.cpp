@@ -113,11 +113,11 @@ TEST_P(FailureCases, EndWithTheStatusAndMessageAndLeaveNothingHalfWritten) {
 
     RunResult result = RunWithArgs(args, folder, c.maxFileBytes);
 
-    EXPECT_EQ(result.status, c.status) << testing::PrintToString(result.stderrLines);
+    EXPECT_EQ(result.status, c.status) << ::testing::PrintToString(result.stderrLines);
     std::vector<std::string> errors;
     for (const std::string& line : result.stderrLines)
         if (line.starts_with("error: ")) errors.push_back(line);
-    ASSERT_EQ(errors.size(), c.errorLines) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(errors.size(), c.errorLines) << ::testing::PrintToString(result.stderrLines);
     if (!c.message.empty()) {
         EXPECT_NE(errors.back().find(InRun(c.message, run)), std::string::npos) << errors.back();
     }

@@ -225,7 +225,7 @@ std::string DecodedSavedGame(const fs::path& dataDir, const fs::path& folder) {
     std::ifstream out(toolFolder.File("stdout.txt"));
     std::string line;
     std::getline(out, line);
-    return decoded.status == 0 ? line : "the record tool failed: " + testing::PrintToString(decoded.stderrLines);
+    return decoded.status == 0 ? line : "the record tool failed: " + ::testing::PrintToString(decoded.stderrLines);
 }
 
 // What a session left on disk: the stored choices, the platform's saved game and its leaderboard.
@@ -247,7 +247,7 @@ void ExpectStoredSession(const fs::path& dataDir, const fs::path& folder, int be
 
 // Yes on the quit question ends the application in the menu; the frame limit is never reached.
 void ExpectQuitInTheMenu(const RunResult& run, std::uint64_t quitFrame) {
-    ASSERT_EQ(run.status, 0) << testing::PrintToString(run.stderrLines);
+    ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.stderrLines);
     ASSERT_LT(run.trace.size(), quitFrame + 8) << "the game did not quit";
     ASSERT_GE(run.trace.size(), quitFrame - 2);
     EXPECT_TRUE(Active(run.trace.back(), "Canvas/QuitAsk"));

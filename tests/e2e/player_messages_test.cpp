@@ -50,7 +50,7 @@ TEST_P(PlayerMessages, OneLineSaysWhatIsMissingAndTheRunEndsAsItShould) {
     EXPECT_EQ(result.status, c.status);
     const auto& err = result.stderrLines;
     const auto about = std::count_if(err.begin(), err.end(), [&](const std::string& l) { return l.rfind(c.lineStart, 0) == 0; });
-    EXPECT_EQ(about, 1) << testing::PrintToString(err);
+    EXPECT_EQ(about, 1) << ::testing::PrintToString(err);
     for (const std::string& line : err) {
         if (line.rfind(c.lineStart, 0) != 0) continue;
         for (const std::string& fragment : c.terminalLine) EXPECT_TRUE(Has(line, fragment)) << line;
@@ -58,9 +58,9 @@ TEST_P(PlayerMessages, OneLineSaysWhatIsMissingAndTheRunEndsAsItShould) {
     // Nothing the libraries say while they look for what is not there reaches the terminal.
     for (const char* noise : {"ALSA lib", "AL lib", "XDG_RUNTIME_DIR"})
         EXPECT_FALSE(std::any_of(err.begin(), err.end(), [&](const std::string& l) { return Has(l, noise); }))
-            << noise << " in " << testing::PrintToString(err);
+            << noise << " in " << ::testing::PrintToString(err);
     if (c.status != 0) {
-        EXPECT_EQ(err.size(), 1u) << "a run that cannot start says one line: " << testing::PrintToString(err);
+        EXPECT_EQ(err.size(), 1u) << "a run that cannot start says one line: " << ::testing::PrintToString(err);
     }
     // The log file keeps the line, and what the libraries said is kept there, out of the way.
     const std::string log = testsupport::FileBytes(result.File("log.txt"));

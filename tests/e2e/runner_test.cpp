@@ -37,7 +37,7 @@ TEST_P(RunnerRefuses, WithStatusTwoAndOneLine) {
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
     RunResult result = RunWithArgs(args, folder);
     EXPECT_EQ(result.status, 2);
-    ASSERT_EQ(result.stderrLines.size(), 1u) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.stderrLines.size(), 1u) << ::testing::PrintToString(result.stderrLines);
     EXPECT_NE(result.stderrLines[0].find(GetParam().fragment), std::string::npos) << result.stderrLines[0];
 }
 
@@ -67,7 +67,7 @@ TEST(Runner, RunsExactlyTheFramesAskedForWithTheFixedFrameTime) {
         run.frames = frames;
         run.dt = 0.05f;
         RunResult result = RunSwerve(run, folder);
-        ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+        ASSERT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
         ASSERT_EQ(result.trace.size(), frames);
         for (std::size_t i = 0; i < frames; ++i) {
             EXPECT_EQ(result.trace[i]["frame"], i + 1);
@@ -84,7 +84,7 @@ TEST(Runner, TracesOnlyTheObjectsAskedFor) {
     run.frames = 3;
     run.traceOnly = {"Mover/Badge"};
     RunResult result = RunSwerve(run, folder);
-    ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
     ASSERT_EQ(result.trace.size(), 3u);
     for (const Json& frame : result.trace) {
         ASSERT_EQ(frame["objects"].size(), 1u) << frame.dump();
@@ -108,7 +108,7 @@ TEST(Runner, ASharedRunIsMadeOnceForTheSameSettingsAndAgainForOthers) {
     const char* idle = R"({"events": []})";
     const std::uint64_t seed = 3;
     RunResult first = SharedRun(settings(seed, idle));
-    ASSERT_EQ(first.status, 0) << testing::PrintToString(first.stderrLines);
+    ASSERT_EQ(first.status, 0) << ::testing::PrintToString(first.stderrLines);
     ASSERT_EQ(first.trace.size(), 2u);
     const auto madeAt = fs::last_write_time(first.File("trace.jsonl"));
 
@@ -127,7 +127,7 @@ TEST(Runner, TracesEveryObjectWithItsRegisteredFields) {
     run.frames = 30;
     run.dt = 0.02f;
     RunResult result = RunSwerve(run, folder);
-    ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
     ASSERT_EQ(result.trace.size(), 30u);
 
     Json last = result.trace.back();
@@ -166,7 +166,7 @@ TEST(Runner, StartsFromTheSceneAskedForAndNumbersSecondCopies) {
     run.scene = 1;
     run.frames = 2;
     RunResult result = RunSwerve(run, folder);
-    ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
     ASSERT_EQ(result.trace.size(), 2u);
     EXPECT_EQ(result.trace[0]["scene"], 1);
     Json wall = Object(result.trace[0], "Wall");
@@ -181,7 +181,7 @@ TEST(Runner, EndsNormallyWhenTheWindowIsClosedAndKeepsTheLastFrame) {
     run.frames.reset();
     run.screenshots = {"closed.png"};
     RunResult result = RunUntilClosed(run, folder, 5);
-    EXPECT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    EXPECT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
     EXPECT_GE(result.trace.size(), 5u);
     EXPECT_EQ(PngSize(result.File("closed.png")), std::make_pair(540, 960));
 }
@@ -204,9 +204,9 @@ TEST_P(RunnerStopsOnLoadError, WithStatusOneAndTheMessage) {
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.trace.empty()) << "no frame of a half-built scene runs";
     std::string expected = GetParam().file + ": " + GetParam().jsonPath + ": ";
-    ASSERT_EQ(result.stderrLines.size(), 1u) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.stderrLines.size(), 1u) << ::testing::PrintToString(result.stderrLines);
     EXPECT_NE(result.stderrLines[0].find(expected), std::string::npos) << result.stderrLines[0];
-    EXPECT_TRUE(result.LogContains(expected)) << testing::PrintToString(result.logLines);
+    EXPECT_TRUE(result.LogContains(expected)) << ::testing::PrintToString(result.logLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerStopsOnLoadError,
@@ -222,7 +222,7 @@ TEST(Runner, SavesScreenshotsOfTheWindowSizeAtTheFramesAskedFor) {
     run.screenshots = {"end.png"};
     run.screenshotsAt = {{2, "early.png"}, {12, "twelve.png"}};
     RunResult result = RunSwerve(run, folder);
-    ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
     for (const char* name : {"end.png", "early.png", "twelve.png"})
         EXPECT_EQ(PngSize(result.File(name)), std::make_pair(180, 320)) << name;
     // The mover crosses the picture: frame 2 looks different, frame 12 is the last frame.

@@ -97,8 +97,8 @@ protected:
 TEST_F(Screens, TheRightToLeftStageIsTheLeftToRightOneMirroredWithTheWorldUnchanged) {
     RunResult left = SharedRun(SideRun(scripts, "LeftToRight"));
     RunResult right = SharedRun(SideRun(scripts, "RightToLeft"));
-    ASSERT_EQ(left.status, 0) << testing::PrintToString(left.stderrLines);
-    ASSERT_EQ(right.status, 0) << testing::PrintToString(right.stderrLines);
+    ASSERT_EQ(left.status, 0) << ::testing::PrintToString(left.stderrLines);
+    ASSERT_EQ(right.status, 0) << ::testing::PrintToString(right.stderrLines);
     ASSERT_EQ(left.trace.size(), right.trace.size());
 
     const Json& leftFrame = left.trace[kStageShot - 1];
@@ -129,7 +129,7 @@ TEST_F(Screens, TheRightToLeftStageIsTheLeftToRightOneMirroredWithTheWorldUnchan
 // holding the world still behind the pause panel until Back.
 TEST_F(Screens, InPortugueseTheStageKeysAndEscapeWork) {
     RunResult result = SharedRun(PortugueseRun(scripts));
-    ASSERT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    ASSERT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
     const auto& trace = result.trace;
     const auto at = [&](double seconds) -> const Json& { return trace[static_cast<std::size_t>(FramesOf(seconds)) - 1]; };
     EXPECT_EQ(TracedField(at(kUp), "Canvas/RestartDisplay/Replay/Label", "Text", "text"), "Jogar de novo");
@@ -176,7 +176,7 @@ TEST_F(Screens, TheAcceleratedRendererDrawsTheStageAsTheSoftwareOneDoes) {
     run.softwareRenderer = false;
     run.extraArgs.insert(run.extraArgs.end(), {"--renderer", "accelerated"});
     RunResult accelerated = SharedRun(run);
-    ASSERT_EQ(accelerated.status, 0) << testing::PrintToString(accelerated.stderrLines);
+    ASSERT_EQ(accelerated.status, 0) << ::testing::PrintToString(accelerated.stderrLines);
     EXPECT_FALSE(accelerated.LogContains("no accelerated renderer")) << "it fell back to the software renderer";
     for (const char* shot : {"menu.png", "stage.png"}) {
         SCOPED_TRACE(shot);
@@ -202,7 +202,7 @@ TEST_F(Screens, ScreenshotsMatchTheReferencePictures) {
                           {SharedRun(PortugueseRun(scripts)), "paused.png", "stage_paused_pt_br.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
-        ASSERT_EQ(c.run.status, 0) << testing::PrintToString(c.run.stderrLines);
+        ASSERT_EQ(c.run.status, 0) << ::testing::PrintToString(c.run.stderrLines);
         EXPECT_EQ(PngSize(c.run.File(c.shot)), std::make_pair(270, 480));
         EXPECT_TRUE(MatchesReference(c.run.File(c.shot), c.reference, kSameRenderer));
     }

@@ -267,25 +267,25 @@ class UnwritableStore : public ::testing::TestWithParam<UnwritableCase> {};
 // What every unwritable case must show: the run used the stored values, said once for each file that
 // changes are not kept, and left the data folder as it was.
 void ExpectStoredValuesUsed(const RunResult& result, const std::vector<std::string>& before) {
-    EXPECT_EQ(result.status, 0) << testing::PrintToString(result.stderrLines);
+    EXPECT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
     for (const DataFile& file : kDataFiles) {
         SCOPED_TRACE(file.name);
         const std::vector<std::string> warnings = Warnings(result, file);
-        ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(result.logLines);
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(result.logLines);
         EXPECT_NE(warnings[0].find(kNotKept), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(file.name), std::string::npos) << warnings[0];
     }
     // The remembered account was read: the automatic sign-in succeeded.
-    EXPECT_TRUE(result.LogContains(kSignedIn)) << testing::PrintToString(result.logLines);
+    EXPECT_TRUE(result.LogContains(kSignedIn)) << ::testing::PrintToString(result.logLines);
     // The first-opening branch did not run: the stored marker was read.
-    EXPECT_TRUE(result.LogContains("NOT First Time Opening")) << testing::PrintToString(result.logLines);
+    EXPECT_TRUE(result.LogContains("NOT First Time Opening")) << ::testing::PrintToString(result.logLines);
     const nlohmann::json* manager = GameManagerState(result);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ((*manager)["musicOn"], false);
     EXPECT_EQ((*manager)["orientation"], "RightToLeft");
     // Nothing was renamed or moved aside. (SQLite may have left an empty journal beside the file.)
     const std::vector<std::string> after = Listing(result.dataDir);
-    EXPECT_FALSE(HasAsideCopy(result.dataDir)) << testing::PrintToString(after);
+    EXPECT_FALSE(HasAsideCopy(result.dataDir)) << ::testing::PrintToString(after);
     for (const auto& name : before)
         EXPECT_NE(std::find(after.begin(), after.end(), name), after.end()) << name << " is gone";
 }
@@ -299,7 +299,7 @@ void ExpectThePlayersStoreWritableAgain(const fs::path& dataDir) {
     run.dataDir = dataDir;
     RunResult next = e2e::RunSwerve(run, again);
     EXPECT_EQ(next.status, 0);
-    for (const DataFile& file : kDataFiles) EXPECT_TRUE(Warnings(next, file).empty()) << testing::PrintToString(next.logLines);
+    for (const DataFile& file : kDataFiles) EXPECT_TRUE(Warnings(next, file).empty()) << ::testing::PrintToString(next.logLines);
     EXPECT_TRUE(next.LogContains("NOT First Time Opening"));
     ExpectChangedPreferencesOnDisk(dataDir);
 }
@@ -370,10 +370,10 @@ TEST_P(FreshFolder, TwoGamesStartingTogetherShareOneFile) {
     EXPECT_EQ(heldResult.status, 0);
     for (const DataFile& file : kDataFiles) {
         SCOPED_TRACE(file.name);
-        EXPECT_TRUE(Warnings(firstResult, file).empty()) << testing::PrintToString(firstResult.logLines);
-        EXPECT_TRUE(Warnings(heldResult, file).empty()) << testing::PrintToString(heldResult.logLines);
+        EXPECT_TRUE(Warnings(firstResult, file).empty()) << ::testing::PrintToString(firstResult.logLines);
+        EXPECT_TRUE(Warnings(heldResult, file).empty()) << ::testing::PrintToString(heldResult.logLines);
     }
-    EXPECT_FALSE(HasAsideCopy(dataDir)) << testing::PrintToString(Listing(dataDir));
+    EXPECT_FALSE(HasAsideCopy(dataDir)) << ::testing::PrintToString(Listing(dataDir));
 
     ServicesDatabase services(dataDir / ServicesDatabase::kFileName);
     EXPECT_TRUE(services.IsPersistent());
@@ -387,7 +387,7 @@ TEST_P(FreshFolder, TwoGamesStartingTogetherShareOneFile) {
     // Held before its store existed, the second game found the first one's store made meanwhile.
     if (heldAt.name == kDataFiles[0].name) {
         EXPECT_FALSE(firstResult.LogContains("NOT First Time Opening"));
-        EXPECT_TRUE(heldResult.LogContains("NOT First Time Opening")) << testing::PrintToString(heldResult.logLines);
+        EXPECT_TRUE(heldResult.LogContains("NOT First Time Opening")) << ::testing::PrintToString(heldResult.logLines);
     }
 }
 

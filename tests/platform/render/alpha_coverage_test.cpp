@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace platform {
+namespace alpha_coverage_test {
 namespace {
 
 using Fill = AlphaCoverage::Fill;
@@ -64,4 +65,5 @@ TEST(AlphaCoverage, APictureWithoutAlphaIsSolidEverywhere) {
 }
 
 }  // namespace
+}  // namespace alpha_coverage_test
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace platform {
+namespace fill_plan_test {
 namespace {
 
 constexpr int kWidth = 200, kHeight = 140;  // not a whole number of tiles
@@ -294,4 +295,5 @@ TEST_F(FillPlanTest, ARectangleOffScreenDrawsNothing) {
 }
 
 }  // namespace
+}  // namespace fill_plan_test
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace platform::testing {
+namespace sdl_fill_plan_test {
 namespace {
 
 // Scenery as the stage has it: an opaque sky, a cloud layer that is mostly clear, and hills clear above
@@ -114,4 +115,5 @@ TEST_P(SdlFillPlan, ThePlannedFrameIsThePictureOfTheWholeOne) {
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlFillPlan, ::testing::Values("default", "software"), RendererName);
 
 }  // namespace
+}  // namespace sdl_fill_plan_test
 }  // namespace platform::testing
