@@ -24,7 +24,6 @@ constexpr int kPadding = 2;
 constexpr std::uint64_t kRasterUnusedFrames = 300;
 constexpr std::uint64_t kRasterSweepEvery = 60;
 
-// The picture in ARGB8888 with its edge pixels repeated kPadding times on every side.
 // The alpha of a surface's texels, as the texture made from it holds them.
 AlphaCoverage CoverageOf(SDL_Surface* surface) {
     const SDL_PixelFormat* format = surface->format;
@@ -43,6 +42,7 @@ AlphaCoverage CoverageOf(SDL_Surface* surface) {
     return coverage;
 }
 
+// The picture in ARGB8888 with its edge pixels repeated kPadding times on every side.
 SDL_Surface* Padded(SDL_Surface* picture) {
     SDL_Surface* src = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!src) return nullptr;
