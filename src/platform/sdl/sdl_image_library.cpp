@@ -1,19 +1,10 @@
 #include "platform/sdl/sdl_image_library.hpp"
 
+#include "platform/core/dynamic_library.hpp"
+
 #include <SDL.h>
-#include <dlfcn.h>
 
 namespace platform {
-
-namespace {
-
-template <typename Function>
-void Find(void* handle, const char* symbol, Function& target, std::string& missing) {
-    target = reinterpret_cast<Function>(dlsym(handle, symbol));
-    if (!target && missing.empty()) missing = symbol;
-}
-
-}  // namespace
 
 const SdlImageLibrary& SdlImageLibrary::Get() {
     static const SdlImageLibrary library(kFileName);
@@ -21,21 +12,15 @@ const SdlImageLibrary& SdlImageLibrary::Get() {
 }
 
 SdlImageLibrary::SdlImageLibrary(const std::string& fileName) {
-    void* handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* error = dlerror();
-        problem = error ? error : fileName + ": cannot be loaded";
-        return;
-    }
-    std::string missing;
-    Find(handle, "IMG_Load", load, missing);
-    Find(handle, "IMG_Load_RW", loadRW, missing);
-    Find(handle, "IMG_LoadSizedSVG_RW", loadSizedSvgRW, missing);
-    Find(handle, "IMG_SavePNG_RW", savePngRW, missing);
-    if (missing.empty()) return;
-    problem = fileName + " has no " + missing;
+    DynamicLibrary library(fileName);
+    library.Find("IMG_Load", load);
+    library.Find("IMG_Load_RW", loadRW);
+    library.Find("IMG_LoadSizedSVG_RW", loadSizedSvgRW);
+    library.Find("IMG_SavePNG_RW", savePngRW);
+    problem = library.Problem();
+    if (problem.empty()) return;
     load = nullptr;
-    dlclose(handle);
+    library.Close();
 }
 
 void SdlImageLibrary::Fail(SDL_RWops* release) const {

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class DynamicLibrary;
+
 // libcurl, loaded when the online platform is first chosen rather than linked: a game that plays on the
 // device's own platform never maps it and the forty libraries it brings. Only the calls HttpClient makes
 // are looked up. A library once loaded stays loaded for the rest of the process (curl's global state and
@@ -35,8 +37,8 @@ public:
 
 private:
     CurlLibrary() = default;
-    // Looks every call up in the opened library; the name of the first one missing, or empty.
-    std::string Resolve(void* handle);
+    // Looks every call up in the opened library, which keeps the first one missing as its problem.
+    void Resolve(DynamicLibrary& library);
 };
 
 }  // namespace platform
