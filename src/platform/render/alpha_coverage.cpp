@@ -12,36 +12,68 @@ int CellsFor(int texels) { return (std::max(texels, 0) + AlphaCoverage::kCell - 
 }  // namespace
 
 AlphaCoverage::AlphaCoverage(int width, int height)
-    : width(std::max(width, 0)), height(std::max(height, 0)), cellsX(CellsFor(width)), cellsY(CellsFor(height)) {}
+    : width(std::max(width, 0)),
+      height(std::max(height, 0)),
+      cellsX(CellsFor(width)),
+      cellsY(CellsFor(height)),
+      cells(static_cast<std::size_t>(cellsX) * cellsY, 0),
+      sums(static_cast<std::size_t>(cellsX + 1) * (cellsY + 1)) {}
 
 AlphaCoverage::AlphaCoverage(const std::uint8_t* alpha, int width, int height, int texelBytes, int rowBytes)
     : AlphaCoverage(width, height) {
-    // Each cell starts clear and solid, and loses what one of its texels contradicts.
-    std::vector<std::uint8_t> cellFill(static_cast<std::size_t>(cellsX) * cellsY, kClearCell | kSolidCell);
-    for (int y = 0; y < this->height; ++y) {
-        const std::uint8_t* row = alpha + static_cast<std::ptrdiff_t>(y) * rowBytes;
-        std::uint8_t* cells = &cellFill[static_cast<std::size_t>(y / kCell) * cellsX];
-        for (int x = 0; x < this->width; ++x) {
-            const std::uint8_t a = row[static_cast<std::ptrdiff_t>(x) * texelBytes];
-            if (a != 0) cells[x / kCell] &= static_cast<std::uint8_t>(~kClearCell);
-            if (a != 255) cells[x / kCell] &= static_cast<std::uint8_t>(~kSolidCell);
-        }
-    }
-    Accumulate(cellFill);
+    Paint(alpha, 0, 0, width, height, texelBytes, rowBytes);
 }
 
 AlphaCoverage AlphaCoverage::Opaque(int width, int height) {
     AlphaCoverage coverage(width, height);
-    coverage.Accumulate(std::vector<std::uint8_t>(static_cast<std::size_t>(coverage.cellsX) * coverage.cellsY, kSolidCell));
+    std::fill(coverage.cells.begin(), coverage.cells.end(), kSolidCell);
+    coverage.Accumulate(0);
     return coverage;
 }
 
-void AlphaCoverage::Accumulate(const std::vector<std::uint8_t>& cellFill) {
+AlphaCoverage AlphaCoverage::Unknown(int width, int height) { return AlphaCoverage(width, height); }
+
+// Whether the block holds every texel of the cell that lies inside the picture.
+bool AlphaCoverage::CoversCell(int x0, int y0, int x1, int y1, int cx, int cy) const {
+    return x0 <= cx * kCell && std::min((cx + 1) * kCell, width) <= x1 && y0 <= cy * kCell &&
+           std::min((cy + 1) * kCell, height) <= y1;
+}
+
+void AlphaCoverage::Paint(const std::uint8_t* alpha, int x, int y, int w, int h, int texelBytes, int rowBytes) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int cx0 = x0 / kCell, cy0 = y0 / kCell, cx1 = CellsFor(x1), cy1 = CellsFor(y1);
+    // A cell the block holds whole starts clear and solid, and loses what one of its texels contradicts.
+    for (int cy = cy0; cy < cy1; ++cy)
+        for (int cx = cx0; cx < cx1; ++cx)
+            if (CoversCell(x0, y0, x1, y1, cx, cy)) CellAt(cx, cy) = kClearCell | kSolidCell;
+    for (int ty = y0; ty < y1; ++ty) {
+        const std::uint8_t* row = alpha + static_cast<std::ptrdiff_t>(ty - y) * rowBytes;
+        std::uint8_t* rowCells = &CellAt(0, ty / kCell);
+        for (int tx = x0; tx < x1; ++tx) {
+            const std::uint8_t a = row[static_cast<std::ptrdiff_t>(tx - x) * texelBytes];
+            if (a != 0) rowCells[tx / kCell] &= static_cast<std::uint8_t>(~kClearCell);
+            if (a != 255) rowCells[tx / kCell] &= static_cast<std::uint8_t>(~kSolidCell);
+        }
+    }
+    Accumulate(cy0);
+}
+
+void AlphaCoverage::Forget(int x, int y, int w, int h) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int cy = y0 / kCell; cy < CellsFor(y1); ++cy)
+        for (int cx = x0 / kCell; cx < CellsFor(x1); ++cx) CellAt(cx, cy) = 0;
+    Accumulate(y0 / kCell);
+}
+
+void AlphaCoverage::Accumulate(int firstRow) {
     const std::size_t stride = static_cast<std::size_t>(cellsX) + 1;
-    sums.assign(stride * (cellsY + 1), Counts{});
-    for (int cy = 0; cy < cellsY; ++cy)
+    for (int cy = firstRow; cy < cellsY; ++cy)
         for (int cx = 0; cx < cellsX; ++cx) {
-            const std::uint8_t fill = cellFill[static_cast<std::size_t>(cy) * cellsX + cx];
+            const std::uint8_t fill = CellAt(cx, cy);
             const Counts& up = sums[cy * stride + cx + 1];
             const Counts& left = sums[(cy + 1) * stride + cx];
             const Counts& diagonal = sums[cy * stride + cx];
@@ -59,10 +91,10 @@ AlphaCoverage::Fill AlphaCoverage::Of(int x0, int y0, int x1, int y1) const {
     if (x0 >= x1 || y0 >= y1) return Fill::Clear;
     const int cx0 = x0 / kCell, cy0 = y0 / kCell;
     const int cx1 = CellsFor(x1), cy1 = CellsFor(y1);
-    const int cells = (cx1 - cx0) * (cy1 - cy0);
+    const int cellCount = (cx1 - cx0) * (cy1 - cy0);
     const Counts &a = Sum(cx1, cy1), &b = Sum(cx0, cy1), &c = Sum(cx1, cy0), &d = Sum(cx0, cy0);
-    if (a.clear - b.clear - c.clear + d.clear == cells) return Fill::Clear;
-    if (a.solid - b.solid - c.solid + d.solid == cells) return Fill::Solid;
+    if (a.clear - b.clear - c.clear + d.clear == cellCount) return Fill::Clear;
+    if (a.solid - b.solid - c.solid + d.solid == cellCount) return Fill::Solid;
     return Fill::Mixed;
 }
 

@@ -7,7 +7,8 @@ namespace platform {
 
 // Where a picture is fully transparent and where fully opaque, in cells of kCell x kCell texels, so that
 // a drawer can ask of any block of texels whether drawing it changes nothing or hides what lies below.
-// Answers are conservative: a block is Clear or Solid only when every texel in it is.
+// Answers are conservative: a block is Clear or Solid only when every texel in it is. A picture whose
+// texels are written a block at a time (an atlas page) is followed block by block with Paint.
 class AlphaCoverage {
 public:
     static constexpr int kCell = 8;
@@ -18,6 +19,16 @@ public:
     AlphaCoverage(const std::uint8_t* alpha, int width, int height, int texelBytes, int rowBytes);
     // A picture without an alpha channel: opaque everywhere.
     static AlphaCoverage Opaque(int width, int height);
+    // A picture whose texels are not known (a texture made without pixels): Mixed everywhere until
+    // painted.
+    static AlphaCoverage Unknown(int width, int height);
+
+    // The texels [x, x + w) x [y, y + h) now hold `alpha`, laid out as for the constructor from the
+    // block's first texel. Only the cells the block touches are looked at again; a cell it covers in
+    // part keeps no more than both its other texels and the new ones allow.
+    void Paint(const std::uint8_t* alpha, int x, int y, int w, int h, int texelBytes, int rowBytes);
+    // The texels [x, x + w) x [y, y + h) may now hold anything: every cell they touch is Mixed.
+    void Forget(int x, int y, int w, int h);
 
     int Width() const { return width; }
     int Height() const { return height; }
@@ -33,12 +44,16 @@ private:
         int solid = 0;
     };
     const Counts& Sum(int cx, int cy) const { return sums[static_cast<std::size_t>(cy) * (cellsX + 1) + cx]; }
-    void Accumulate(const std::vector<std::uint8_t>& cellFill);
+    std::uint8_t& CellAt(int cx, int cy) { return cells[static_cast<std::size_t>(cy) * cellsX + cx]; }
+    bool CoversCell(int x0, int y0, int x1, int y1, int cx, int cy) const;
+    // Sums again from the row of cells `firstRow` down; the rows above it are unchanged.
+    void Accumulate(int firstRow);
 
     int width = 0;
     int height = 0;
     int cellsX = 0;
     int cellsY = 0;
+    std::vector<std::uint8_t> cells;  // per cell: whether it may still be called clear, and solid
     std::vector<Counts> sums;
 };
 

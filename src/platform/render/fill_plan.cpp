@@ -156,7 +156,7 @@ void FillPlan::ClassifyTiles(std::span<const TriangleBatch> frame, const Coverag
         SpanTiles(p.top, p.bottom, p.corners[0].uv.y, p.corners[3].uv.y, p.tileY0, p.tileY1, height, texelsY, rows);
         p.firstTile = tileFills.size();
         tileFills.resize(p.firstTile + columns.size() * rows.size(), TileFill::Mixed);
-        // A picture nobody described (an atlas page) may be anything anywhere: it is only cut where
+        // A picture nobody described (a render target) may be anything anywhere: it is only cut where
         // something opaque drawn after it hides it.
         if (texture != kNoTexture && !described) continue;
         // Blocks of tiles first: a large picture is mostly clear or solid over whole blocks.

@@ -39,7 +39,8 @@ public:
         std::span<const Vertex> vertices;
         std::span<const int> indices;
     };
-    // The coverage of a texture whose texture coordinates 0..1 span the whole picture; null when unknown.
+    // The coverage of a texture whose texture coordinates 0..1 span the whole picture (for an atlas page,
+    // the whole page, each rectangle showing a part of it); null when unknown.
     using CoverageOf = std::function<const AlphaCoverage*(TextureId)>;
 
     // The batches stay valid until the next Plan; they may point into `frame`.

@@ -23,6 +23,14 @@ constexpr int kPadding = 2;
 // A raster not drawn for this many frames is dropped; the sweep runs every kRasterSweepEvery frames.
 constexpr std::uint64_t kRasterUnusedFrames = 300;
 constexpr std::uint64_t kRasterSweepEvery = 60;
+// Where ARGB8888 keeps a texel's alpha.
+constexpr int kArgbAlphaShift = 24;
+
+// The alpha byte of the first texel of a 32-bit surface whose alpha holds the `shift` bits of a texel.
+const std::uint8_t* FirstAlpha(SDL_Surface* surface, int shift) {
+    const int alphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
+    return static_cast<const std::uint8_t*>(surface->pixels) + alphaByte;
+}
 
 // The alpha of a surface's texels, as the texture made from it holds them.
 AlphaCoverage CoverageOf(SDL_Surface* surface) {
@@ -31,23 +39,24 @@ AlphaCoverage CoverageOf(SDL_Surface* surface) {
     const bool byteAlpha = format->BytesPerPixel == 4 && format->Ashift % 8 == 0 && format->Amask >> format->Ashift == 0xFF;
     SDL_Surface* readable = byteAlpha ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!readable) return AlphaCoverage(nullptr, 0, 0, 4, 0);
-    const int shift = readable == surface ? format->Ashift : 24;
     SDL_LockSurface(readable);
-    // The byte of each 32-bit texel that holds its `shift` bits.
-    const int alphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
-    const auto* alpha = static_cast<const std::uint8_t*>(readable->pixels) + alphaByte;
-    AlphaCoverage coverage(alpha, readable->w, readable->h, 4, readable->pitch);
+    AlphaCoverage coverage(FirstAlpha(readable, readable == surface ? format->Ashift : kArgbAlphaShift), readable->w, readable->h, 4,
+                           readable->pitch);
     SDL_UnlockSurface(readable);
     if (readable != surface) SDL_FreeSurface(readable);
     return coverage;
 }
 
-// The picture in ARGB8888 with its edge pixels repeated kPadding times on every side.
+// The picture in ARGB8888 with its edge pixels repeated around it: kPadding times on the left and top,
+// and on the right and bottom at least as often, until its size is a whole number of coverage cells.
+// Pictures of such sizes are packed at whole cells, so no cell of a page's coverage holds two of them.
 SDL_Surface* Padded(SDL_Surface* picture) {
     SDL_Surface* src = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!src) return nullptr;
     const int w = src->w, h = src->h;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w + 2 * kPadding, h + 2 * kPadding, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto wholeCells = [](int texels) { return (texels + AlphaCoverage::kCell - 1) / AlphaCoverage::kCell * AlphaCoverage::kCell; };
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, wholeCells(w + 2 * kPadding), wholeCells(h + 2 * kPadding), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
     if (out) {
         for (int y = 0; y < out->h; ++y) {
             int sy = std::clamp(y - kPadding, 0, h - 1);
@@ -171,11 +180,9 @@ SdlTextureCache::SpriteEntry SdlTextureCache::PutInAtlas(SDL_Surface* picture) {
     SDL_Surface* padded = Padded(picture);
     if (!padded) return {};
     ShelfPacker::Spot spot{};
-    int page = PageWithRoom(padded->w, padded->h, spot);
+    const int page = PageWithRoom(padded->w, padded->h, spot);
     SpriteEntry entry;
-    SDL_Rect rect{spot.x, spot.y, padded->w, padded->h};
-    if (page >= 0) ++changes;
-    if (page >= 0 && SDL_UpdateTexture(Get(pages[page].texture), &rect, padded->pixels, padded->pitch) == 0) {
+    if (page >= 0 && UploadToPage(pages[page].texture, {spot.x, spot.y, padded->w, padded->h}, padded)) {
         const float size = static_cast<float>(atlasSize);
         entry.page = page;
         entry.region.texture = pages[page].texture;
@@ -186,6 +193,19 @@ SdlTextureCache::SpriteEntry SdlTextureCache::PutInAtlas(SDL_Surface* picture) {
     }
     SDL_FreeSurface(padded);
     return entry;
+}
+
+// Fills the rectangle of an atlas page with the ARGB8888 surface, and the page's coverage with its alpha.
+bool SdlTextureCache::UploadToPage(TextureId page, const SDL_Rect& rect, SDL_Surface* pixels) {
+    ++changes;
+    AlphaCoverage& coverage = coverages.at(page);
+    if (SDL_UpdateTexture(Get(page), &rect, pixels->pixels, pixels->pitch) != 0) {
+        // What a failed upload left there is not known.
+        coverage.Forget(rect.x, rect.y, rect.w, rect.h);
+        return false;
+    }
+    coverage.Paint(FirstAlpha(pixels, kArgbAlphaShift), rect.x, rect.y, rect.w, rect.h, 4, pixels->pitch);
+    return true;
 }
 
 // A page with room for a w x h picture: an existing one or a new one; -1 when every page is taken
@@ -202,6 +222,8 @@ int SdlTextureCache::PageWithRoom(int w, int h, ShelfPacker::Spot& spot) {
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasSize, atlasSize);
     if (!texture) return -1;
     pages.push_back({Add(texture), ShelfPacker(atlasSize, atlasSize), 0});
+    // Made without pixels: known only where pictures are put.
+    coverages.emplace(pages.back().texture, AlphaCoverage::Unknown(atlasSize, atlasSize));
     auto s = pages.back().packer.Place(w, h);
     if (!s) return -1;
     spot = *s;

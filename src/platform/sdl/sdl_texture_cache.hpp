@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -41,8 +42,8 @@ public:
     TextureId AddSurface(SDL_Surface* surface);
     void Remove(TextureId id);
     SDL_Texture* Get(TextureId id) const;
-    // Where the picture of a texture made from a surface is transparent or opaque; null for others
-    // (atlas pages, render targets).
+    // Where the picture of a texture made from a surface, or of an atlas page as far as pictures were
+    // put in it, is transparent or opaque; null for others (render targets).
     const AlphaCoverage* Coverage(TextureId id) const;
 
     TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels);
@@ -82,6 +83,7 @@ private:
     SpriteEntry MakeSpriteEntry(const Sprite& sprite, int longestPixels);
     SpriteDecoder::Result TakeDecoded(const Sprite& sprite, int longestPixels);
     SpriteEntry PutInAtlas(SDL_Surface* picture);
+    bool UploadToPage(TextureId page, const SDL_Rect& rect, SDL_Surface* pixels);
     int PageWithRoom(int w, int h, ShelfPacker::Spot& spot);
     void DropEntry(const SpriteEntry& entry);
 
