@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -53,8 +54,9 @@ struct Pictures {
     std::map<TextureId, AlphaCoverage> coverages;
     std::vector<TextureId> undescribed;  // drawn, but their coverage is not told
 
-    void Add(TextureId id, Picture picture) {
-        coverages.emplace(id, picture.Coverage());
+    void Add(TextureId id, Picture picture) { Add(id, std::move(picture), picture.Coverage()); }
+    void Add(TextureId id, Picture picture, AlphaCoverage coverage) {
+        coverages.emplace(id, std::move(coverage));
         pictures.emplace(id, std::move(picture));
     }
     FillPlan::CoverageOf Coverage() const {
@@ -142,6 +144,46 @@ private:
                (static_cast<double>(b.y) - a.y) * (static_cast<double>(p.x) - a.x);
     }
     const Pictures& pictures;
+};
+
+// An atlas page as pictures are packed into one: side by side from the top left, each with its edge
+// texels repeated `padding` times around it and its slot rounded up to whole coverage cells. What lies
+// beyond the slots was never written and holds anything; the page's coverage knows only the slots.
+// Picture 0 is a disc with clear margins and corners, picture 1 opaque throughout.
+class AtlasPage {
+public:
+    static constexpr int kWidth = 128, kHeight = 64, kPicture = 48;
+
+    explicit AtlasPage(int padding)
+        : padding(padding), slot((kPicture + 2 * padding + AlphaCoverage::kCell - 1) / AlphaCoverage::kCell * AlphaCoverage::kCell) {}
+
+    Picture Texels() const {
+        return Picture(kWidth, kHeight, [this](int x, int y) -> std::uint8_t {
+            const int picture = x / slot;
+            if (picture > 1 || y >= slot) return static_cast<std::uint8_t>(37 + (x * 31 + y * 17) % 200);  // never written
+            const int px = std::clamp(x - picture * slot - padding, 0, kPicture - 1), py = std::clamp(y - padding, 0, kPicture - 1);
+            if (picture == 1) return 255;
+            const float dx = static_cast<float>(px) + 0.5f - kPicture / 2.0f, dy = static_cast<float>(py) + 0.5f - kPicture / 2.0f;
+            const float d2 = dx * dx + dy * dy;
+            return d2 < 8 * 8 ? 255 : (d2 < 10 * 10 ? 140 : 0);
+        });
+    }
+    AlphaCoverage Coverage(const Picture& texels) const {
+        AlphaCoverage coverage = AlphaCoverage::Unknown(kWidth, kHeight);
+        for (int picture = 0; picture < 2; ++picture)
+            coverage.Paint(&texels.alpha[static_cast<std::size_t>(picture * slot) * 4], picture * slot, 0, slot, slot, 4,
+                           kWidth * 4);
+        return coverage;
+    }
+    // Where the picture lies in the page, in texture coordinates: u0, v0, u1, v1.
+    std::array<float, 4> Uv(int picture) const {
+        const float x0 = static_cast<float>(picture * slot + padding), y0 = static_cast<float>(padding);
+        return {x0 / kWidth, y0 / kHeight, (x0 + kPicture) / kWidth, (y0 + kPicture) / kHeight};
+    }
+
+private:
+    int padding;
+    int slot;
 };
 
 class FillPlanTest : public ::testing::Test {
@@ -283,6 +325,70 @@ TEST_F(FillPlanTest, APictureOfUnknownCoverageIsOnlyLeftOutWhereSomethingOpaqueH
             }
     EXPECT_EQ(rightmostUnknown, 200);
     EXPECT_EQ(leftmostUnknown, 96) << "the part under the opaque panel is left out, but for the tile its edge crosses";
+}
+
+TEST_F(FillPlanTest, PicturesFromAnAtlasPageAreCutToTheirOwnTexels) {
+    // A disc magnified twice, an opaque square 5/3 times and a small disc over the square, from one
+    // page in one batch, over an opaque picture. Without padding the filter reaches into the neighbour's
+    // texels and the never written ones at the edges of each picture.
+    // mostDrawn: the share of the big disc's rectangle drawn at most. Without padding on tile borders,
+    // only its top left corner tile reads nothing but its own clear texels.
+    struct Case {
+        std::string name;
+        int padding;
+        float x, y;
+        bool mirrored;
+        double mostDrawn;
+    } cases[] = {
+        {"padded, on tile borders", 2, 0, 16, false, 0.9},
+        {"padded, between tile borders", 2, 3.3f, 21.6f, false, 0.9},
+        {"padded, mirrored, partly off screen", 2, -6.7f, 30.2f, true, 0.9},
+        {"without padding, on tile borders", 0, 0, 16, false, 0.98},
+        {"without padding, between tile borders", 0, 5.5f, 9.1f, true, 0.9},
+    };
+    constexpr TextureId kPage = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AtlasPage page(c.padding);
+        Picture texels = page.Texels();
+        pictures.pictures.erase(kPage);
+        pictures.coverages.erase(kPage);
+        pictures.Add(kPage, texels, page.Coverage(texels));
+        auto addFromPage = [&](OwnedBatch& batch, int picture, float x0, float y0, float size) {
+            const auto [u0, v0, u1, v1] = page.Uv(picture);
+            if (c.mirrored)
+                AddRect(batch, x0 + size, y0 + size, x0, y0, {1, 1, 1, 1}, u0, v0, u1, v1);
+            else
+                AddRect(batch, x0, y0, x0 + size, y0 + size, {1, 1, 1, 1}, u0, v0, u1, v1);
+        };
+        std::vector<OwnedBatch> frame(2);
+        frame[0].texture = 2;
+        AddRect(frame[0], 0, 0, kWidth, kHeight, {1, 1, 1, 1});
+        frame[1].texture = kPage;
+        const float disc = 2.0f * AtlasPage::kPicture, square = 5.0f / 3 * AtlasPage::kPicture;
+        addFromPage(frame[1], 0, c.x, c.y, disc);
+        addFromPage(frame[1], 1, c.x + 112, c.y, square);
+        addFromPage(frame[1], 0, c.x + 160, c.y + 48, AtlasPage::kPicture);
+        ExpectSamePicture(frame);
+
+        // The page's pixels drawn over the big disc's rectangle: its clear corners are left out.
+        double discDrawn = 0;
+        bool someOpaque = false;
+        for (const auto& b : plan.Batches()) {
+            if (b.texture != kPage) continue;
+            someOpaque = someOpaque || b.opaque;
+            for (std::size_t i = 0; i + 2 < b.vertices.size(); i += 4) {
+                const auto [left, right] = std::minmax(b.vertices[i].position.x, b.vertices[i + 2].position.x);
+                const auto [top, bottom] = std::minmax(b.vertices[i].position.y, b.vertices[i + 2].position.y);
+                const float w = std::min(right, c.x + disc) - std::max(left, std::max(c.x, 0.0f));
+                const float h = std::min(bottom, c.y + disc) - std::max(top, c.y);
+                if (w > 0 && h > 0) discDrawn += static_cast<double>(w) * h;
+            }
+        }
+        const double discShown = (c.x + disc - std::max(c.x, 0.0f)) * static_cast<double>(disc);
+        EXPECT_LT(discDrawn, discShown * c.mostDrawn) << "of " << discShown;
+        EXPECT_TRUE(someOpaque) << "the opaque texels of the page are drawn without blending";
+    }
 }
 
 TEST_F(FillPlanTest, ARectangleOffScreenDrawsNothing) {

@@ -268,6 +268,42 @@ TEST(SdlTextureCacheBuckets, NeverBelowTheDrawnSizeAndFewSizesPerOctave) {
     EXPECT_EQ(SdlTextureCache::BucketPixels(0), 4);
 }
 
+TEST(SdlTextureCachePages, APageDescribesThePicturesPutInItPaddingIncluded) {
+    DisplayOptions options;
+    options.headless = true;
+    options.renderer = "software";
+    PixelStage stage(options);
+    SdlTextureCache& cache = stage.display.SdlBackend().Textures();
+    auto ball = Sprite::FromBytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                                  R"(<circle cx="32" cy="32" r="24" fill="#FFCF4A"/></svg>)",
+                                  "sprites/ball.svg");
+    auto tiles = Sprite::FromBytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+                                   R"(<rect width="40" height="40" fill="#4B2E83"/><rect width="20" height="40" fill="#FF3D57"/></svg>)",
+                                   "sprites/tiles.svg");
+    const TextureRegion ballAt = cache.SpriteTexture(*ball, 64), tilesAt = cache.SpriteTexture(*tiles, 40);
+    ASSERT_NE(ballAt.texture, kNoTexture);
+    ASSERT_EQ(tilesAt.texture, ballAt.texture) << "one atlas page";
+    const AlphaCoverage* page = cache.Coverage(ballAt.texture);
+    ASSERT_NE(page, nullptr);
+    auto texel = [&](float uv, int size) { return static_cast<int>(std::lround(uv * static_cast<float>(size))); };
+    const int bx = texel(ballAt.uv.u0, page->Width()), by = texel(ballAt.uv.v0, page->Height());
+    const int tx0 = texel(tilesAt.uv.u0, page->Width()), ty0 = texel(tilesAt.uv.v0, page->Height());
+    const int tx1 = texel(tilesAt.uv.u1, page->Width()), ty1 = texel(tilesAt.uv.v1, page->Height());
+    struct Case {
+        const char* name;
+        int x0, y0, x1, y1;
+        AlphaCoverage::Fill expected;
+    } cases[] = {
+        {"the opaque picture and its padding", tx0 - 2, ty0 - 2, tx1 + 2, ty1 + 2, AlphaCoverage::Fill::Solid},
+        {"the ball's corner and its padding", bx - 2, by - 2, bx + 6, by + 6, AlphaCoverage::Fill::Clear},
+        {"the ball's middle", bx + 24, by + 24, bx + 40, by + 40, AlphaCoverage::Fill::Solid},
+        {"the whole ball", bx, by, bx + 64, by + 64, AlphaCoverage::Fill::Mixed},
+        {"where nothing was put", page->Width() - 8, page->Height() - 8, page->Width(), page->Height(),
+         AlphaCoverage::Fill::Mixed},
+    };
+    for (const Case& c : cases) EXPECT_EQ(page->Of(c.x0, c.y0, c.x1, c.y1), c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace sdl_render_test
 }  // namespace platform::testing
