@@ -18,6 +18,8 @@
 //                              swap would. The game's headless runs use the software renderer and draw
 //                              only the frames they save; this one measures the frame a player sees.
 //   process_cpu_ms_per_frame   every thread's CPU time per frame, the driver's rasterising threads too
+//   fill_pixels_before/after   drawn: the mean on-screen area per frame of the rectangles the fill plan
+//                              cut, before and after it left out what nobody sees
 #include "game/register_game.hpp"
 #include "gameplay/countdown.hpp"
 #include "gameplay/destroyer.hpp"
@@ -32,6 +34,7 @@
 #include "platform/data/registry.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_display.hpp"
+#include "platform/sdl/sdl_render_backend.hpp"
 #include "support/temp_folder.hpp"
 
 #include <benchmark/benchmark.h>
@@ -136,6 +139,8 @@ public:
         return static_cast<double>(overlaps) / static_cast<double>(std::max<std::size_t>(at.size(), 1));
     }
     game::Player* Character() const { return game::Player::Find(*world); }
+    // The fill plan of the frame drawn last; null without a display.
+    const FillPlan* LastFillPlan() const { return display ? &display->SdlBackend().LastFillPlan() : nullptr; }
 
 private:
     GameObject& Add(Vec3 position) {
@@ -172,6 +177,7 @@ void BM_Stage(benchmark::State& state, bool draw, Layout layout) {
         stage.Step();
     }
     double seconds = 0;
+    double pixelsBefore = 0, pixelsAfter = 0;
     const double processBefore = ProcessSeconds();
     for (auto _ : state) {
         stage.TopUp(count, layout);
@@ -180,6 +186,10 @@ void BM_Stage(benchmark::State& state, bool draw, Layout layout) {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
         state.SetIterationTime(spent.count());
         seconds += spent.count();
+        if (const FillPlan* plan = stage.LastFillPlan()) {
+            pixelsBefore += static_cast<double>(plan->PixelsBefore());
+            pixelsAfter += static_cast<double>(plan->PixelsAfter());
+        }
     }
     if (layout == Layout::Rows && stage.Character()->health != 3)
         state.SkipWithError("the character was hit: obstacles are not where they should be");
@@ -190,6 +200,10 @@ void BM_Stage(benchmark::State& state, bool draw, Layout layout) {
     state.counters["ns_per_obstacle"] = 1e9 * seconds / (frames * static_cast<double>(count));
     state.counters["alive"] = static_cast<double>(stage.Alive());
     if (layout == Layout::Random) state.counters["depth"] = stage.Depth();
+    if (draw) {
+        state.counters["fill_pixels_before"] = pixelsBefore / frames;
+        state.counters["fill_pixels_after"] = pixelsAfter / frames;
+    }
 }
 
 BENCHMARK_CAPTURE(BM_Stage, simulation, false, Layout::Rows)
