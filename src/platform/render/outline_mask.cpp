@@ -1,0 +1,75 @@
+#include "platform/render/outline_mask.hpp"
+
+#include "platform/core/vec2.hpp"
+
+#include <array>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// The eight directions of the copies.
+constexpr float kDiagonal = 0.70710678f;
+constexpr std::array<Vec2, 8> kAround{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
+                                       {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}}};
+
+// The picture's coverage in 0..1 with a clear border `border` texels wide, so that every read of a
+// copy stays inside without a test per texel.
+class PaddedPicture {
+public:
+    PaddedPicture(const std::uint8_t* alpha, int width, int height, int texelBytes, int rowBytes, int border)
+        : border(border), stride(width + 2 * border),
+          values(static_cast<std::size_t>(stride) * (height + 2 * border), 0.0f) {
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = alpha + static_cast<std::ptrdiff_t>(y) * rowBytes;
+            float* to = &values[static_cast<std::size_t>(y + border) * stride + border];
+            for (int x = 0; x < width; ++x) to[x] = static_cast<float>(row[x * texelBytes]) / 255.0f;
+        }
+    }
+    // Texel (x, y) of the picture; x and y may reach `border` texels past its edges.
+    const float* Row(int y) const { return &values[static_cast<std::size_t>(y + border) * stride + border]; }
+
+private:
+    int border;
+    int stride;
+    std::vector<float> values;
+};
+}  // namespace
+
+int OutlineMask::MarginFor(float outlineWidth) {
+    return static_cast<int>(std::ceil(std::abs(outlineWidth) - 1e-4f));
+}
+
+OutlineMask::OutlineMask(const std::uint8_t* source, int pictureWidth, int pictureHeight, int texelBytes, int rowBytes,
+                         float outlineWidth)
+    : margin(MarginFor(outlineWidth)), width(pictureWidth + 2 * margin), height(pictureHeight + 2 * margin) {
+    // A mask pixel reads the picture up to a margin left of itself and a margin and a texel right of it.
+    const PaddedPicture picture(source, pictureWidth, pictureHeight, texelBytes, rowBytes, 2 * margin + 1);
+    // What the copies leave of whatever lies below, pixel by pixel.
+    std::vector<float> uncovered(static_cast<std::size_t>(width) * height, 1.0f);
+    for (Vec2 direction : kAround) {
+        // Mask pixel (x, y) reads the copy at picture position (x - margin - dx, y - margin - dy): between
+        // the same four texels, with the same weights, everywhere.
+        const float fromX = -static_cast<float>(margin) - direction.x * outlineWidth;
+        const float fromY = -static_cast<float>(margin) - direction.y * outlineWidth;
+        const int x0 = static_cast<int>(std::floor(fromX));
+        const int y0 = static_cast<int>(std::floor(fromY));
+        const float fx = fromX - static_cast<float>(x0);
+        const float fy = fromY - static_cast<float>(y0);
+        const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+        for (int y = 0; y < height; ++y) {
+            const float* upper = picture.Row(y + y0) + x0;
+            const float* lower = picture.Row(y + y0 + 1) + x0;
+            float* left = &uncovered[static_cast<std::size_t>(y) * width];
+            for (int x = 0; x < width; ++x) {
+                const float a = w00 * upper[x] + w10 * upper[x + 1] + w01 * lower[x] + w11 * lower[x + 1];
+                left[x] *= 1 - a;
+            }
+        }
+    }
+    alpha.resize(uncovered.size());
+    for (std::size_t i = 0; i < uncovered.size(); ++i)
+        alpha[i] = static_cast<std::uint8_t>(std::lround((1 - uncovered[i]) * 255.0f));
+}
+
+}  // namespace platform
