@@ -29,6 +29,11 @@ public:
 
     virtual std::shared_ptr<const TextRun> Rasterize(const std::string& fontPath, int pixelSize,
                                                      std::string_view utf8) = 0;
+    // The outline around that run, `widthPixels` wide (see OutlineMask), white with its coverage in
+    // alpha, to be drawn in the outline's colour under the run. Made once per run and width, it is
+    // cached with the run and dropped with it.
+    virtual std::shared_ptr<const TextRun> RasterizeOutline(const std::string& fontPath, int pixelSize,
+                                                            std::string_view utf8, float widthPixels) = 0;
     // The run's size in pixels, without making a texture.
     virtual Vec2 Measure(const std::string& fontPath, int pixelSize, std::string_view utf8) = 0;
     virtual FontMetrics Metrics(const std::string& fontPath, int pixelSize) = 0;

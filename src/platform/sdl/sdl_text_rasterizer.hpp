@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -27,6 +28,8 @@ public:
     SdlTextRasterizer& operator=(const SdlTextRasterizer&) = delete;
 
     std::shared_ptr<const TextRun> Rasterize(const std::string& fontPath, int pixelSize, std::string_view utf8) override;
+    std::shared_ptr<const TextRun> RasterizeOutline(const std::string& fontPath, int pixelSize, std::string_view utf8,
+                                                    float widthPixels) override;
     Vec2 Measure(const std::string& fontPath, int pixelSize, std::string_view utf8) override;
     FontMetrics Metrics(const std::string& fontPath, int pixelSize) override;
     const std::string& DefaultFontPath() const override { return defaultFont; }
@@ -37,6 +40,8 @@ public:
     std::size_t CachedRuns() const { return runs.size(); }
     // How many runs were rasterised so far.
     std::uint64_t RasterCount() const { return rasters; }
+    // How many outlines were made so far.
+    std::uint64_t OutlineCount() const { return outlinesMade; }
 
 private:
     struct Font {
@@ -47,13 +52,23 @@ private:
     };
     struct RunEntry {
         std::shared_ptr<TextRun> run;
+        // The glyphs' coverage, run->width bytes a row, kept for making outlines without rendering again.
+        std::vector<std::uint8_t> alpha;
+        // By width in 1/kOutlineWidthSteps of a pixel.
+        std::map<int, std::shared_ptr<TextRun>> outlines;
         std::uint64_t lastUsed = 0;
+        bool Held() const;
     };
     const Font* OpenFont(const std::string& fontPath, int pixelSize);
     // The bytes of a font file, read once for every size of it: from memory, FreeType reads a glyph
     // without a seek and a read of the file each time. Null when the file cannot be read.
     std::shared_ptr<const std::string> FontFile(const std::string& path);
-    std::shared_ptr<TextRun> Make(const Font& font, int pixelSize, const std::string& text);
+    // The cache entry of a run, made when missing; null when no font opens.
+    RunEntry* Entry(const std::string& fontPath, int pixelSize, std::string_view utf8);
+    void Make(RunEntry& entry, const Font& font, int pixelSize, const std::string& text);
+    std::shared_ptr<TextRun> MakeOutline(const RunEntry& entry, float widthPixels);
+    // Removes the run's texture; a holder that outlives the cache keeps a run that draws nothing.
+    void Forget(const std::shared_ptr<TextRun>& run);
     void Drop(RunEntry& entry);
 
     SdlTextureCache& textures;
@@ -64,6 +79,7 @@ private:
     std::set<std::string> reportedFonts;
     std::uint64_t frame = 0;
     std::uint64_t rasters = 0;
+    std::uint64_t outlinesMade = 0;
 };
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/ui/text.hpp"
 
 #include "platform/core/maths.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/render/text_rasterizer.hpp"
 #include "platform/ui/ui_draw_context.hpp"
 #include "platform/ui/widget_placement.hpp"
 
-#include <array>
 #include <cmath>
 
 namespace platform {
@@ -19,9 +19,23 @@ std::vector<std::string> Split(const std::string& s, char by) {
     return parts;
 }
 
-// Eight directions around a glyph, for the outline's copies.
-constexpr std::array<Vec2, 8> kAround{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
-                                       {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}}};
+// How far a quad's size may be from its picture's for the picture to count as drawn 1:1.
+constexpr float kOneToOne = 0.01f;
+constexpr float kUpright = 1e-3f;  // degrees
+
+// A picture drawn at its own pixel size and upright lands on whole pixels: its texels then meet the
+// screen's pixels one to one, and filtering leaves the glyphs sharp. A scaled or turned one keeps its
+// place. Whether the quad was moved.
+bool SnapToPixels(DrawQuad& quad, const TextRun& picture) {
+    const Vec2 size{static_cast<float>(picture.width), static_cast<float>(picture.height)};
+    if (std::abs(quad.rotation) > kUpright || std::abs(quad.size.x - size.x) > kOneToOne ||
+        std::abs(quad.size.y - size.y) > kOneToOne)
+        return false;
+    quad.position = {std::floor(quad.position.x + 0.5f), std::floor(quad.position.y + 0.5f)};
+    quad.size = size;
+    quad.rotation = 0;
+    return true;
+}
 
 // Which fraction of the free space goes before the text: 0 at the start, 0.5 centred, 1 at the end.
 float Horizontal(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
@@ -83,19 +97,35 @@ void Text::CollectDraws(UiDrawContext& ctx, const WidgetPlacement& placed) const
         float left = area.min.x + (area.Size().x - size.x) * Horizontal(alignment);
         Rect box{{left, lineTop - size.y}, {left + size.x, lineTop}};
 
-        auto add = [&](Vec2 offset, Color upperColour, Color lowerColour) {
-            DrawQuad quad = placed.Quad({box.min + offset, box.max + offset}, ctx.screen);
-            quad.SetVerticalGradient(upperColour, lowerColour);
-            quad.texture = run;
+        auto picture = [&](const std::shared_ptr<const TextRun>& of, Rect where) {
+            DrawQuad quad = placed.Quad(where, ctx.screen);
+            quad.texture = of;
             quad.sortOrder = ctx.sortOrder;
-            ctx.list.Add(std::move(quad));
+            return quad;
         };
+        DrawQuad glyphs = picture(run, box);
+        const bool snapped = SnapToPixels(glyphs, *run);
         // Shadow and outline are one colour each and take the text's alpha, so that they fade with it.
         const Color fade{1, 1, 1, top.a};
-        if (shadow) add(shadowOffset, shadowColor * fade, shadowColor * fade);
-        if (outline)
-            for (Vec2 d : kAround) add(d * outlineWidth, outlineColor * fade, outlineColor * fade);
-        add({0, 0}, colourAt(box.max.y), colourAt(box.min.y));
+        if (shadow) {
+            DrawQuad below = picture(run, {box.min + shadowOffset, box.max + shadowOffset});
+            SnapToPixels(below, *run);
+            ctx.list.Add(std::move(below.SetColor(shadowColor * fade)));
+        }
+        auto around = outline ? ctx.text->RasterizeOutline(fontPath, pixelSize, lines[i], outlineWidth * ctx.canvasScale)
+                              : nullptr;
+        if (around) {
+            const float margin = static_cast<float>(around->margin);
+            DrawQuad ring = picture(around, {box.min - Vec2{margin, margin} * unit, box.max + Vec2{margin, margin} * unit});
+            // Placed from the glyphs' own whole pixels, so that rounding cannot set the two a pixel apart.
+            if (snapped) {
+                ring.position = glyphs.position - Vec2{margin, margin};
+                ring.size = {static_cast<float>(around->width), static_cast<float>(around->height)};
+                ring.rotation = 0;
+            }
+            ctx.list.Add(std::move(ring.SetColor(outlineColor * fade)));
+        }
+        ctx.list.Add(std::move(glyphs.SetVerticalGradient(colourAt(box.max.y), colourAt(box.min.y))));
     }
 }
 

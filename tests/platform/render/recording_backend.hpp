@@ -4,6 +4,7 @@
 #include "platform/render/sprite.hpp"
 #include "platform/render/text_rasterizer.hpp"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +84,17 @@ public:
         run->texture = static_cast<TextureId>(1000 + runs++);
         return run;
     }
+    // An outline reaches its width, rounded up, past the run on every side, on texture 2000 + its number.
+    std::shared_ptr<const TextRun> RasterizeOutline(const std::string& font, int size, std::string_view utf8,
+                                                    float widthPixels) override {
+        auto outline = std::make_shared<TextRun>(*Rasterize(font, size, utf8));
+        --runs;
+        outline->margin = static_cast<int>(std::ceil(widthPixels));
+        outline->width += 2 * outline->margin;
+        outline->height += 2 * outline->margin;
+        outline->texture = static_cast<TextureId>(2000 + outlines++);
+        return outline;
+    }
     Vec2 Measure(const std::string&, int, std::string_view utf8) override {
         return {10.0f * static_cast<float>(utf8.size()), 20};
     }
@@ -106,6 +118,7 @@ public:
 private:
     std::string font = "test.ttf";
     int runs = 0;
+    int outlines = 0;
 };
 
 // Claims to be a 4x4 PNG, but nothing after its header decodes.

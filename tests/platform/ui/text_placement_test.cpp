@@ -1,0 +1,109 @@
+#include "platform/core/world.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "../render/recording_backend.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace platform {
+namespace text_placement_test {
+namespace {
+
+using testing::RecordingBackend;
+
+bool Whole(float v) { return std::abs(v - std::round(v)) < 1e-4f; }
+
+// A 540x960 screen under a canvas laid out for 1080x1920: two canvas units a pixel, so a label whose
+// rectangle starts at an odd unit starts half-way across a pixel. The recording rasteriser makes
+// "abc" 30x20 pixels.
+class TextPlacementTest : public ::testing::Test {
+protected:
+    TextPlacementTest() {
+        world.random.Seed(1);
+        world.GetOrAddService<UiSystem>();
+        GameObject& canvasObject = world.CreateObject("Canvas");
+        canvasObject.AddComponent<Canvas>();
+        GameObject& o = world.CreateObject("Label");
+        o.transform.SetParent(&canvasObject.transform, false);
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+        rt.anchoredPosition = {101, 201};  // pixels (50.5, 859.5) from the top left
+        rt.sizeDelta = {60, 40};
+        label = &o.AddComponent<Text>();
+        label->text = "abc";
+        label->fontSize = 40;
+        label->alignment = TextAnchor::LowerLeft;
+    }
+
+    std::vector<RecordingBackend::Quad> Draw() {
+        world.Frame(1.0f / 60);
+        return backend.Quads();
+    }
+
+    RecordingBackend backend;
+    World world;
+    Renderer& renderer = world.AddService<Renderer>(world, backend);
+    Text* label = nullptr;
+};
+
+TEST_F(TextPlacementTest, AOneToOneTextLandsOnWholePixelsWithItsOutlineAroundIt) {
+    label->outline = true;
+    label->outlineWidth = 3;  // 1.5 pixels: a margin of 2
+    const auto quads = Draw();
+    ASSERT_EQ(quads.size(), 2u) << "the outline is one quad under the text";
+    const auto& ring = quads[0];
+    const auto& glyphs = quads[1];
+    EXPECT_GE(ring.texture, 2000u);
+    EXPECT_GE(glyphs.texture, 1000u);
+    EXPECT_LT(glyphs.texture, 2000u);
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        for (const auto& q : {ring, glyphs}) {
+            EXPECT_TRUE(Whole(q.corners[c].position.x)) << q.corners[c].position.x;
+            EXPECT_TRUE(Whole(q.corners[c].position.y)) << q.corners[c].position.y;
+        }
+    }
+    const Vec2 topLeft = glyphs.corners[DrawQuad::TopLeft].position;
+    EXPECT_NEAR(topLeft.x, 50.5f, 0.5f);
+    EXPECT_NEAR(topLeft.y, 839.5f, 0.5f);
+    EXPECT_EQ(glyphs.corners[DrawQuad::BottomRight].position - topLeft, (Vec2{30, 20})) << "texel for pixel";
+    EXPECT_EQ(ring.corners[DrawQuad::TopLeft].position, (topLeft - Vec2{2, 2}));
+    EXPECT_EQ(ring.corners[DrawQuad::BottomRight].position, (glyphs.corners[DrawQuad::BottomRight].position + Vec2{2, 2}));
+}
+
+TEST_F(TextPlacementTest, AScaledOrTurnedTextKeepsItsExactPlace) {
+    struct Case {
+        const char* name;
+        float scale;
+        float rotation;
+        Vec2 topLeft;
+        Vec2 bottomRight;
+    };
+    // The pivot, the rectangle's lower left corner, stays at (50.5, 859.5).
+    const float turn = 10 * 3.14159265f / 180;
+    const Case cases[] = {
+        {"pressed", 0.94f, 0, {50.5f, 859.5f - 18.8f}, {50.5f + 28.2f, 859.5f}},
+        {"turned", 1, 10, {50.5f - 20 * std::sin(turn), 859.5f - 20 * std::cos(turn)},
+         {50.5f + 30 * std::cos(turn), 859.5f - 30 * std::sin(turn)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        label->transform().localScale = {c.scale, c.scale, 1};
+        label->transform().localRotation = c.rotation;
+        const auto quads = Draw();
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_NEAR(quads[0].corners[DrawQuad::TopLeft].position.x, c.topLeft.x, 1e-3f);
+        EXPECT_NEAR(quads[0].corners[DrawQuad::TopLeft].position.y, c.topLeft.y, 1e-3f);
+        EXPECT_NEAR(quads[0].corners[DrawQuad::BottomRight].position.x, c.bottomRight.x, 1e-3f);
+        EXPECT_NEAR(quads[0].corners[DrawQuad::BottomRight].position.y, c.bottomRight.y, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace text_placement_test
+}  // namespace platform
