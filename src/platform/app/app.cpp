@@ -74,6 +74,7 @@ private:
     void BuildWorld();
     void AddAutomaticPlayer();
     void StartAgain();
+    void LoadFirstScene();
     std::uint64_t FramesPlayed() const { return framesBefore + world->time.frameCount; }
     AppHost& OpenHost(World& built);
     int StartScene(const World& built) const;
@@ -108,7 +109,7 @@ int Runner::Run() {
         if (game.registerTypes) game.registerTypes(registry);
         BuildWorld();
         AddAutomaticPlayer();
-        world->scenes.LoadSceneNow(startScene);
+        LoadFirstScene();
         Loop();
         if (monkey) monkey->Report();
         CloseOutputs();
@@ -273,7 +274,14 @@ void Runner::StartAgain() {
     host.reset();
     BuildWorld();
     AddAutomaticPlayer();
+    LoadFirstScene();
+}
+
+// A window's renderer is made by its first frame: the pictures that frame draws of the world are decoded
+// on other threads meanwhile.
+void Runner::LoadFirstScene() {
     world->scenes.LoadSceneNow(startScene);
+    if (!options.headless) renderer->DecodeAhead();
 }
 
 bool Runner::Captured(std::uint64_t frame) const {

@@ -53,6 +53,10 @@ public:
     // pictures it lacks all at once here, on several threads. What SpriteTexture then gives is the
     // same as without it.
     virtual void PrepareSprites(std::span<const SpriteRequest> requests) { (void)requests; }
+    // Sprites the first frame is likely to draw, known before that frame starts: a backend still
+    // getting ready to draw may decode their pictures meanwhile, on other threads, and returns at once.
+    // What SpriteTexture then gives is the same as without it.
+    virtual void DecodeAhead(std::span<const SpriteRequest> requests) { (void)requests; }
     // Triangles (three indices each) with straight alpha blending; kNoTexture fills with the colours.
     virtual void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
     // The picture drawn since BeginFrame. Call it before Present: afterwards the buffer is undefined.

@@ -59,19 +59,29 @@ void Renderer::DrawFrame() {
 }
 
 void Renderer::BeginFrame() {
-    RefreshScreen();
     stats = {};
     frameRasterised = rasterise;
-    if (!frameRasterised) {
+    if (frameRasterised) {
+        const Camera* camera = Camera::main(world);
+        backend.BeginFrame(camera ? camera->backgroundColor : clearColor);
+    } else {
         backend.BeginUndrawnFrame();
-        return;
     }
-    const Camera* camera = Camera::main(world);
-    backend.BeginFrame(camera ? camera->backgroundColor : clearColor);
+    // Once the backend has started the frame, which may be where it makes its renderer.
+    RefreshScreen();
 }
 
 void Renderer::EndFrame() {
     if (frameRasterised) backend.Present();
+}
+
+void Renderer::DecodeAhead() {
+    const Camera* camera = Camera::main(world);
+    if (!camera) return;
+    WorldBatch batch;
+    CollectWorld(batch);
+    CollectWorldRequests(batch, PixelsPerUnit(camera->projectionMatrix() * camera->worldToCameraMatrix()));
+    backend.DecodeAhead(spriteRequests);
 }
 
 PixelBuffer Renderer::ReadPixels() {
@@ -137,11 +147,10 @@ void Renderer::WorldPass() {
     const Mat4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix();
     const float w = static_cast<float>(backend.OutputWidth());
     const float h = static_cast<float>(backend.OutputHeight());
-    // Output pixels per world unit, for picking the raster size of sprites.
-    const float pixelsPerUnit = 0.5f * h * std::hypot(clip.m[1][0], clip.m[1][1]);
+    const float pixelsPerUnit = PixelsPerUnit(clip);
 
     WorldBatch batch;
-    for (const Renderable* renderable : VisibleRenderables()) renderable->CollectWorld(batch);
+    CollectWorld(batch);
     if (frameRasterised) PrepareWorldSprites(batch, pixelsPerUnit);
     for (const WorldQuad& quad : batch.Quads()) {
         if (Invisible(quad.colors)) continue;
@@ -162,10 +171,22 @@ void Renderer::WorldPass() {
     Flush();
 }
 
-void Renderer::PrepareWorldSprites(const WorldBatch& batch, float pixelsPerUnit) {
+float Renderer::PixelsPerUnit(const Mat4& clip) const {
+    return 0.5f * static_cast<float>(backend.OutputHeight()) * std::hypot(clip.m[1][0], clip.m[1][1]);
+}
+
+void Renderer::CollectWorld(WorldBatch& batch) const {
+    for (const Renderable* renderable : VisibleRenderables()) renderable->CollectWorld(batch);
+}
+
+void Renderer::CollectWorldRequests(const WorldBatch& batch, float pixelsPerUnit) {
     spriteRequests.clear();
     for (const WorldQuad& quad : batch.Quads())
         if (quad.sprite && !Invisible(quad.colors)) spriteRequests.push_back({quad.sprite, quad.longestSide * pixelsPerUnit});
+}
+
+void Renderer::PrepareWorldSprites(const WorldBatch& batch, float pixelsPerUnit) {
+    CollectWorldRequests(batch, pixelsPerUnit);
     backend.PrepareSprites(spriteRequests);
 }
 

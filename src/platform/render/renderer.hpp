@@ -51,6 +51,9 @@ public:
     void OverlayPass();
     // Shows the frame.
     void EndFrame();
+    // Hands the backend, before a frame, the sprites its world pass would draw as the world stands now
+    // (see RenderBackend::DecodeAhead).
+    void DecodeAhead();
 
     // The frame drawn so far (before EndFrame). A frame that was not rasterised is drawn again first,
     // as the world stands now.
@@ -85,6 +88,10 @@ private:
     void DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list);
     // Tell the backend which sprites a pass is about to draw, in the order it will ask for them.
     void PrepareWorldSprites(const WorldBatch& batch, float pixelsPerUnit);
+    void CollectWorldRequests(const WorldBatch& batch, float pixelsPerUnit);
+    void CollectWorld(WorldBatch& batch) const;
+    // Output pixels per world unit through the camera, for picking the raster size of sprites.
+    float PixelsPerUnit(const Mat4& clip) const;
     void PrepareScreenSprites(const DrawList& list);
     void QueueScreenQuad(const DrawQuad& quad);
     void RefreshScreen();

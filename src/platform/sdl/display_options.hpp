@@ -28,6 +28,9 @@ struct DisplayOptions {
     // picture from fewer pixels, much of it without blending; the software renderer draws pictures that
     // are opaque throughout without blending. Off, for comparing pictures.
     bool planFill = true;
+    // Make the renderer when it is first used rather than with the window: making an OpenGL one loads
+    // and starts its driver, which takes long enough to decode the first frame's pictures meanwhile.
+    bool rendererAtFirstUse = false;
     // Default font for text; empty = DejaVu Sans Bold from fonts-dejavu-core.
     std::string fontPath;
 };

@@ -27,6 +27,7 @@ DisplayOptions ToDisplayOptions(const HostSettings& settings) {
     // Headless runs go as fast as they can; a window waits for the display.
     options.vsync = !settings.headless;
     options.retained = !settings.headless;
+    options.rendererAtFirstUse = !settings.headless;
     options.renderer = settings.renderer == RendererKind::Software ? "software" : "";
     return options;
 }

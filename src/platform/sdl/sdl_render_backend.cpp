@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_texture_cache.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/software_gl.hpp"
+#include "platform/sdl/sprite_decode_batch.hpp"
 
 #include <SDL.h>
 
@@ -18,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -177,7 +179,13 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const DisplayOptions& options) 
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SdlWindow& window, const DisplayOptions& options)
-    : window(window), renderer(CreateRenderer(window.Handle(), options)) {
+    : window(window), options(options) {
+    if (!options.rendererAtFirstUse) Open();
+}
+
+void SdlRenderBackend::Open() {
+    if (renderer) return;
+    renderer = CreateRenderer(window.Handle(), options);
     SDL_RendererInfo info{};
     name = SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
     const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -191,7 +199,7 @@ SdlRenderBackend::SdlRenderBackend(SdlWindow& window, const DisplayOptions& opti
     if (options.headless && std::string_view(name).substr(0, 6) == "opengl")
         flushGl = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    textures = std::make_unique<SdlTextureCache>(renderer);
+    textures = std::make_unique<SdlTextureCache>(renderer, std::move(ahead));
     text = std::make_unique<SdlTextRasterizer>(*textures, options.fontPath);
     keptOnWindowSurface = options.retained && software;
     retained = options.retained && (keptOnWindowSurface || SDL_RenderTargetSupported(renderer));
@@ -204,18 +212,41 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (kept) SDL_DestroyTexture(kept);
     text.reset();
     textures.reset();
-    SDL_DestroyRenderer(renderer);
+    ahead.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
 }
 
+SDL_Renderer* SdlRenderBackend::Handle() {
+    Open();
+    return renderer;
+}
+
+SdlTextureCache& SdlRenderBackend::Textures() {
+    Open();
+    return *textures;
+}
+
+SdlTextRasterizer& SdlRenderBackend::SdlText() {
+    Open();
+    return *text;
+}
+
+// Until the renderer is made, its output will be the window's pixels.
 int SdlRenderBackend::OutputWidth() const {
     int w = 0;
-    SDL_GetRendererOutputSize(renderer, &w, nullptr);
+    if (renderer)
+        SDL_GetRendererOutputSize(renderer, &w, nullptr);
+    else
+        SDL_GetWindowSizeInPixels(window.Handle(), &w, nullptr);
     return w;
 }
 
 int SdlRenderBackend::OutputHeight() const {
     int h = 0;
-    SDL_GetRendererOutputSize(renderer, nullptr, &h);
+    if (renderer)
+        SDL_GetRendererOutputSize(renderer, nullptr, &h);
+    else
+        SDL_GetWindowSizeInPixels(window.Handle(), nullptr, &h);
     return h;
 }
 
@@ -240,6 +271,7 @@ int SdlRenderBackend::WatchResets(void* self, SDL_Event* event) {
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
+    Open();
     BeginUndrawnFrame();
     calls.clear();
     frameDrawn = false;
@@ -253,17 +285,29 @@ void SdlRenderBackend::BeginFrame(Color clear) {
 }
 
 void SdlRenderBackend::BeginUndrawnFrame() {
+    Open();
     textures->NextFrame();
     text->NextFrame();
 }
 
 TextureRegion SdlRenderBackend::SpriteTexture(const Sprite& sprite, float drawnPixels) {
+    Open();
     return textures->SpriteTexture(sprite, drawnPixels);
 }
 
-void SdlRenderBackend::PrepareSprites(std::span<const SpriteRequest> requests) { textures->Prepare(requests); }
+void SdlRenderBackend::PrepareSprites(std::span<const SpriteRequest> requests) {
+    Open();
+    textures->Prepare(requests);
+}
+
+// Once the renderer is made, a frame's pictures are decoded together when it prepares them.
+void SdlRenderBackend::DecodeAhead(std::span<const SpriteRequest> requests) {
+    if (renderer) return;
+    ahead = std::make_unique<SpriteDecodeBatch>(SdlTextureCache::JobsFor(requests), std::thread::hardware_concurrency());
+}
 
 void SdlRenderBackend::DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    Open();
     // A planned fill needs the whole frame first.
     if (retained || planFill) {
         calls.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
@@ -422,6 +466,7 @@ void SdlRenderBackend::DrawRetained() {
 }
 
 PixelBuffer SdlRenderBackend::ReadPixels() {
+    Open();
     if (retained)
         DrawRetained();
     else if (planFill)
@@ -445,6 +490,7 @@ PixelBuffer SdlRenderBackend::ReadTarget() {
 }
 
 void SdlRenderBackend::Present() {
+    Open();
     if (!retained) {
         if (planFill) DrawFrameOnce();
         SDL_RenderPresent(renderer);
@@ -500,6 +546,9 @@ std::string SdlRenderBackend::EncodePng(const PixelBuffer& pixels, std::string& 
     return png;
 }
 
-TextRasterizer& SdlRenderBackend::Text() { return *text; }
+TextRasterizer& SdlRenderBackend::Text() {
+    Open();
+    return *text;
+}
 
 }  // namespace platform

@@ -19,6 +19,7 @@ namespace platform {
 
 class SdlTextRasterizer;
 class SdlTextureCache;
+class SpriteDecodeBatch;
 class SdlWindow;
 
 // RenderBackend over an SDL_Renderer: every quad goes through SDL_RenderGeometry. Retained (see
@@ -26,12 +27,19 @@ class SdlWindow;
 // frame before only where they differ from that frame's. A frame that changes nothing on screen is not
 // shown again. The software renderer keeps the picture in the window's own pixels and shows only the
 // part that changed; the accelerated one keeps it in a texture and shows it whole.
+// With DisplayOptions::rendererAtFirstUse the renderer is made by the first call that draws or makes a
+// texture, and pictures asked for by DecodeAhead are decoded on worker threads until then.
 class SdlRenderBackend : public RenderBackend {
 public:
-    // Throws std::runtime_error when no renderer can be created.
+    // Throws std::runtime_error when no renderer can be created (from the first use, when deferred).
     SdlRenderBackend(SdlWindow& window, const DisplayOptions& options);
     ~SdlRenderBackend() override;
 
+    // Makes the renderer, unless it is made already.
+    void Open();
+    bool Opened() const { return renderer != nullptr; }
+
+    // Empty until the renderer is made.
     const char* Name() const override { return name.c_str(); }
     int OutputWidth() const override;
     int OutputHeight() const override;
@@ -41,15 +49,16 @@ public:
     void BeginUndrawnFrame() override;
     TextureRegion SpriteTexture(const Sprite& sprite, float drawnPixels) override;
     void PrepareSprites(std::span<const SpriteRequest> requests) override;
+    void DecodeAhead(std::span<const SpriteRequest> requests) override;
     void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     PixelBuffer ReadPixels() override;
     void Present() override;
     std::string EncodePng(const PixelBuffer& pixels, std::string& error) override;
     TextRasterizer& Text() override;
 
-    SDL_Renderer* Handle() const { return renderer; }
-    SdlTextureCache& Textures() { return *textures; }
-    SdlTextRasterizer& SdlText() { return *text; }
+    SDL_Renderer* Handle();
+    SdlTextureCache& Textures();
+    SdlTextRasterizer& SdlText();
 
     // Retained: whether the last frame shown was drawn whole, and how many of its pixels were drawn.
     bool LastFrameDrawnWhole() const { return drawnWhole; }
@@ -90,7 +99,9 @@ private:
     static int WatchResets(void* self, SDL_Event* event);
 
     SdlWindow& window;
+    const DisplayOptions options;
     SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SpriteDecodeBatch> ahead;  // decoding while the renderer is not made yet
     std::string name;
     std::unique_ptr<SdlTextureCache> textures;
     std::unique_ptr<SdlTextRasterizer> text;

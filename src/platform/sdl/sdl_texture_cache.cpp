@@ -2,6 +2,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/sdl/sprite_decode_batch.hpp"
 
 #include <SDL.h>
 
@@ -70,7 +71,8 @@ SDL_Surface* Padded(SDL_Surface* picture) {
 }
 }  // namespace
 
-SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : renderer(renderer) {
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::unique_ptr<SpriteDecodeBatch> ahead)
+    : renderer(renderer), ahead(std::move(ahead)) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
         atlasSize = std::min({atlasSize, info.max_texture_width, info.max_texture_height});
@@ -137,13 +139,27 @@ TextureRegion SdlTextureCache::SpriteTexture(const Sprite& sprite, float drawnPi
     return it->second.region;
 }
 
-void SdlTextureCache::Prepare(std::span<const SpriteRequest> requests) {
+std::vector<SpriteDecoder::Job> SdlTextureCache::JobsFor(std::span<const SpriteRequest> requests) {
     std::set<Key> wanted;
     std::vector<SpriteDecoder::Job> jobs;
     for (const SpriteRequest& request : requests) {
         const Key key = KeyOf(*request.sprite, request.drawnPixels);
-        if (sprites.contains(key) || decoded.contains(key) || !wanted.insert(key).second) continue;
-        jobs.push_back({request.sprite, key.second});
+        if (wanted.insert(key).second) jobs.push_back({request.sprite, key.second});
+    }
+    return jobs;
+}
+
+std::size_t SdlTextureCache::DecodedBeforeRenderer() const { return ahead ? ahead->Pending() : 0; }
+
+void SdlTextureCache::Prepare(std::span<const SpriteRequest> requests) {
+    std::vector<SpriteDecoder::Job> jobs;
+    for (const SpriteDecoder::Job& job : JobsFor(requests)) {
+        const Key key{job.sprite->Id(), job.longestPixels};
+        if (sprites.contains(key) || decoded.contains(key)) continue;
+        if (auto early = ahead ? ahead->Take(key.first, key.second) : std::nullopt)
+            decoded.emplace(key, std::move(*early));
+        else
+            jobs.push_back(job);
     }
     // One picture alone is decoded where it is asked for: threads would only add their start.
     if (jobs.size() < 2) return;
@@ -154,7 +170,10 @@ void SdlTextureCache::Prepare(std::span<const SpriteRequest> requests) {
 
 SpriteDecoder::Result SdlTextureCache::TakeDecoded(const Sprite& sprite, int longestPixels) {
     auto it = decoded.find({sprite.Id(), longestPixels});
-    if (it == decoded.end()) return SpriteDecoder::Decode(sprite, longestPixels);
+    if (it == decoded.end()) {
+        if (auto early = ahead ? ahead->Take(sprite.Id(), longestPixels) : std::nullopt) return std::move(*early);
+        return SpriteDecoder::Decode(sprite, longestPixels);
+    }
     SpriteDecoder::Result result = std::move(it->second);
     decoded.erase(it);
     return result;
@@ -241,8 +260,10 @@ void SdlTextureCache::DropEntry(const SpriteEntry& entry) {
 
 void SdlTextureCache::NextFrame() {
     ++frame;
-    // Pictures decoded for a frame that did not ask for them after all.
+    // Pictures decoded for a frame that did not ask for them after all; those decoded before the
+    // renderer was made are for the first frame, which this call starts.
     decoded.clear();
+    if (ahead && ++framesWithAhead > 1) ahead.reset();
     if (frame % kRasterSweepEvery != 0) return;
     for (auto it = sprites.begin(); it != sprites.end();) {
         SpriteEntry& e = it->second;

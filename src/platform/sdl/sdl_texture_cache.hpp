@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -21,6 +22,7 @@ struct SDL_Texture;
 namespace platform {
 
 class Sprite;
+class SpriteDecodeBatch;
 
 // The renderer's textures by id, and the sprite rasters keyed by sprite and size bucket. Small rasters
 // share atlas pages, so that a screen of sprites is a few draw calls; large ones (backgrounds) get a
@@ -31,7 +33,9 @@ public:
     static constexpr int kAtlasMaxPicture = 256;  // longer side, in pixels
     static constexpr int kMaxAtlasPages = 4;
 
-    explicit SdlTextureCache(SDL_Renderer* renderer);
+    // `ahead`: pictures decoded while the renderer was being made, taken by the first frame that asks
+    // for them and let go after it.
+    explicit SdlTextureCache(SDL_Renderer* renderer, std::unique_ptr<SpriteDecodeBatch> ahead = nullptr);
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
@@ -51,6 +55,8 @@ public:
     // the SpriteTexture calls that follow in this frame. Those still make the textures one by one, in
     // their own order, so every picture lands where it would have without this.
     void Prepare(std::span<const SpriteRequest> requests);
+    // The decode jobs of the requests, one per raster they need.
+    static std::vector<SpriteDecoder::Job> JobsFor(std::span<const SpriteRequest> requests);
     // The raster size, on the longer side, used for an SVG drawn `drawnPixels` pixels long: a few
     // steps per octave, never below the drawn size, so a sprite stays sharp while it grows and shrinks.
     static int BucketPixels(float drawnPixels);
@@ -62,6 +68,8 @@ public:
     std::uint64_t RasterCount() const { return rasters; }
     // Pictures that Prepare decoded and no SpriteTexture call has made into a texture yet.
     std::size_t DecodedAhead() const { return decoded.size(); }
+    // Pictures decoded before the renderer was made that no frame has taken yet.
+    std::size_t DecodedBeforeRenderer() const;
     int AtlasPages() const { return static_cast<int>(pages.size()); }
     // Counts every texture made, filled or dropped: a picture drawn from the textures is out of date
     // when this has moved since.
@@ -93,6 +101,8 @@ private:
     std::unordered_map<TextureId, AlphaCoverage> coverages;
     std::map<Key, SpriteEntry> sprites;
     std::map<Key, SpriteDecoder::Result> decoded;  // by Prepare, not yet made into textures
+    std::unique_ptr<SpriteDecodeBatch> ahead;
+    int framesWithAhead = 0;
     std::vector<Page> pages;
     TextureId nextId = 1;
     std::uint64_t frame = 0;
