@@ -34,6 +34,7 @@ public:
         std::size_t askedBefore = 0;
     };
     std::vector<Preparation> preparations;
+    std::vector<Preparation> decodedAhead;  // each DecodeAhead call's
     int presents = 0;
     int undrawnFrames = 0;
 
@@ -53,15 +54,8 @@ public:
         spritesAsked.push_back(&sprite);
         return {static_cast<TextureId>(sprite.Id()), {0.5f, 0, 1, 1}};
     }
-    void PrepareSprites(std::span<const SpriteRequest> requests) override {
-        Preparation p;
-        for (const SpriteRequest& r : requests) {
-            p.sprites.push_back(r.sprite);
-            p.drawnPixels.push_back(r.drawnPixels);
-        }
-        p.askedBefore = spriteRequests.size();
-        preparations.push_back(std::move(p));
-    }
+    void PrepareSprites(std::span<const SpriteRequest> requests) override { preparations.push_back(Named(requests)); }
+    void DecodeAhead(std::span<const SpriteRequest> requests) override { decodedAhead.push_back(Named(requests)); }
     void DrawTriangles(TextureId texture, std::span<const Vertex> v, std::span<const int> i) override {
         calls.push_back({texture, {v.begin(), v.end()}, {i.begin(), i.end()}});
     }
@@ -116,6 +110,16 @@ public:
     }
 
 private:
+    Preparation Named(std::span<const SpriteRequest> requests) const {
+        Preparation p;
+        for (const SpriteRequest& r : requests) {
+            p.sprites.push_back(r.sprite);
+            p.drawnPixels.push_back(r.drawnPixels);
+        }
+        p.askedBefore = spriteRequests.size();
+        return p;
+    }
+
     std::string font = "test.ttf";
     int runs = 0;
     int outlines = 0;

@@ -299,6 +299,60 @@ TEST_F(RendererTest, EachPassNamesItsSpritesBeforeAskingForThem) {
     renderer.RemoveScreenSource(ui);
 }
 
+// Decoding ahead names, before any frame, the sprites the next world pass then prepares, at the same
+// sizes; it asks for no texture and draws nothing. Without a camera there is no world pass to name.
+TEST_F(RendererTest, DecodingAheadNamesWhatTheNextWorldPassPrepares) {
+    SpriteRenderer& back = AddSprite("back", {0, 0, 0}, -1);
+    AddSprite("transparent", {1, 0, 0}).color = {1, 1, 1, 0};
+    SpriteRenderer& front = AddSprite("front", {0, 1, 0}, 5);
+    front.transform().localScale = {2, 3, 1};
+    AddSprite("hidden", {0, 0, 0}).gameObject().SetActive(false);
+
+    renderer.DecodeAhead();
+    ASSERT_EQ(backend.decodedAhead.size(), 1u);
+    const auto& ahead = backend.decodedAhead[0];
+    EXPECT_EQ(ahead.sprites, (std::vector<const Sprite*>{back.sprite.get(), front.sprite.get()}));
+    EXPECT_EQ(ahead.drawnPixels, (std::vector<float>{100, 300}));
+    EXPECT_TRUE(backend.spritesAsked.empty());
+    EXPECT_TRUE(backend.preparations.empty());
+    EXPECT_TRUE(backend.calls.empty());
+
+    world.Frame(0.02f);
+    ASSERT_FALSE(backend.preparations.empty());
+    EXPECT_EQ(backend.preparations[0].sprites, ahead.sprites);
+    EXPECT_EQ(backend.preparations[0].drawnPixels, ahead.drawnPixels);
+
+    camera->gameObject().SetActive(false);
+    renderer.DecodeAhead();
+    EXPECT_EQ(backend.decodedAhead.size(), 1u);
+}
+
+// A backend that learns its output size only as it starts a frame (one that makes its renderer then):
+// the frame is laid out at that size.
+TEST_F(RendererTest, TheScreenIsTheOutputSizeOnceTheBackendHasStartedTheFrame) {
+    struct SizedAtFirstFrame : RecordingBackend {
+        void BeginFrame(Color clear) override {
+            width = 1080;
+            height = 1920;
+            RecordingBackend::BeginFrame(clear);
+        }
+    } later;
+    World sized;
+    sized.AddService<Renderer>(sized, later);
+    GameObject& cam = sized.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<Camera>().orthographicSize = 4.8f;
+    GameObject& object = sized.CreateObject("s");
+    object.AddComponent<SpriteRenderer>().sprite = Sprite::FromBytes(testing::SolidSvg(100, 100), "sprites/s.svg");
+
+    EXPECT_EQ(sized.GetOrAddService<Screen>().height, 960);
+    sized.Frame(0.02f);
+    EXPECT_EQ(sized.GetOrAddService<Screen>().width, 1080);
+    EXPECT_EQ(sized.GetOrAddService<Screen>().height, 1920);
+    ASSERT_EQ(later.spriteRequests.size(), 1u);
+    EXPECT_EQ(later.spriteRequests[0], 200) << "a world unit is 200 pixels of a 1920-pixel-high screen";
+}
+
 }  // namespace
 }  // namespace renderer_test
 }  // namespace platform

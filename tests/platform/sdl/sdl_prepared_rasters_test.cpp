@@ -48,7 +48,6 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         setenv("LANG", "en_US.UTF-8", 1);
-        DisplayOptions options;
         options.headless = true;
         options.renderer = GetParam() == "default" ? "" : GetParam();
         plainDisplay = std::make_unique<SdlDisplay>(options);
@@ -67,6 +66,30 @@ protected:
     SdlRenderBackend& Plain() { return static_cast<SdlRenderBackend&>(plainDisplay->Backend()); }
     SdlRenderBackend& Prepared() { return static_cast<SdlRenderBackend&>(preparedDisplay->Backend()); }
 
+    // Every request's texture from `got`, in the requests' order, is the one the plain renderer gives,
+    // at the same place with the same pixels; both end with the same rasters and textures.
+    void ExpectRequestsLandAsInPlain(SdlRenderBackend& got) {
+        SdlTextureCache& cache = got.Textures();
+        SdlTextureCache& plain = Plain().Textures();
+        for (const SpriteRequest& request : requests) {
+            SCOPED_TRACE(request.sprite->AssetPath() + " drawn " + std::to_string(request.drawnPixels));
+            const TextureRegion region = cache.SpriteTexture(*request.sprite, request.drawnPixels);
+            const TextureRegion expected = plain.SpriteTexture(*request.sprite, request.drawnPixels);
+            EXPECT_EQ(region.texture, expected.texture);
+            EXPECT_EQ(region.uv.u0, expected.uv.u0);
+            EXPECT_EQ(region.uv.v0, expected.uv.v0);
+            EXPECT_EQ(region.uv.u1, expected.uv.u1);
+            EXPECT_EQ(region.uv.v1, expected.uv.v1);
+            if (expected.texture == kNoTexture) continue;
+            EXPECT_EQ(ShownRegion(got, region), ShownRegion(Plain(), expected));
+        }
+        EXPECT_EQ(cache.DecodedAhead(), 0u);
+        EXPECT_EQ(cache.RasterCount(), plain.RasterCount());
+        EXPECT_EQ(cache.AtlasPages(), plain.AtlasPages());
+        EXPECT_EQ(cache.Count(), plain.Count());
+    }
+
+    DisplayOptions options;
     std::unique_ptr<SdlDisplay> plainDisplay;
     std::unique_ptr<SdlDisplay> preparedDisplay;
     std::vector<std::shared_ptr<Sprite>> sprites;
@@ -77,27 +100,58 @@ protected:
 // pixels as when each is decoded where it is asked for.
 TEST_P(PreparedRasters, PicturesDecodedAheadLandWhereTheyWouldHaveWithTheSamePixels) {
     SdlTextureCache& prepared = Prepared().Textures();
-    SdlTextureCache& plain = Plain().Textures();
     prepared.Prepare(requests);
     EXPECT_EQ(prepared.DecodedAhead(), 5u);
     EXPECT_EQ(prepared.RasterCount(), 0u) << "textures are made when asked for, in the asking order";
+    ExpectRequestsLandAsInPlain(Prepared());
+}
 
-    for (const SpriteRequest& request : requests) {
-        SCOPED_TRACE(request.sprite->AssetPath() + " drawn " + std::to_string(request.drawnPixels));
-        const TextureRegion got = prepared.SpriteTexture(*request.sprite, request.drawnPixels);
-        const TextureRegion expected = plain.SpriteTexture(*request.sprite, request.drawnPixels);
-        EXPECT_EQ(got.texture, expected.texture);
-        EXPECT_EQ(got.uv.u0, expected.uv.u0);
-        EXPECT_EQ(got.uv.v0, expected.uv.v0);
-        EXPECT_EQ(got.uv.u1, expected.uv.u1);
-        EXPECT_EQ(got.uv.v1, expected.uv.v1);
-        if (expected.texture == kNoTexture) continue;
-        EXPECT_EQ(ShownRegion(Prepared(), got), ShownRegion(Plain(), expected));
+// A renderer made at its first use: until then it answers for the window's size, and what it is told
+// to decode ahead is decoded meanwhile. Its first frame takes those pictures, once each, and they land
+// where they would have with the same pixels.
+TEST_P(PreparedRasters, PicturesDecodedBeforeTheRendererIsMadeLandWhereTheyWouldHave) {
+    options.rendererAtFirstUse = true;
+    SdlDisplay later(options);
+    SdlRenderBackend& backend = later.SdlBackend();
+    EXPECT_FALSE(backend.Opened());
+    EXPECT_EQ(backend.OutputWidth(), Plain().OutputWidth());
+    EXPECT_EQ(backend.OutputHeight(), Plain().OutputHeight());
+    backend.DecodeAhead(requests);
+    EXPECT_FALSE(backend.Opened());
+
+    backend.BeginFrame({0, 0, 0, 1});
+    ASSERT_TRUE(backend.Opened());
+    EXPECT_STREQ(backend.Name(), Plain().Name());
+    SdlTextureCache& cache = backend.Textures();
+    EXPECT_EQ(cache.DecodedBeforeRenderer(), 4u) << "the SVG rasters, one per size bucket";
+    backend.PrepareSprites(requests);
+    EXPECT_EQ(cache.DecodedBeforeRenderer(), 0u);
+    EXPECT_EQ(cache.DecodedAhead(), 4u) << "the one PNG is left to SpriteTexture";
+    ExpectRequestsLandAsInPlain(backend);
+}
+
+// Pictures decoded before the renderer was made are for its first frame: the next one lets go of
+// those not asked for. A renderer made already, or made with its window, decodes nothing ahead.
+TEST_P(PreparedRasters, PicturesDecodedBeforeTheRendererAreKeptForTheFirstFrameOnly) {
+    options.rendererAtFirstUse = true;
+    SdlDisplay later(options);
+    SdlRenderBackend& backend = later.SdlBackend();
+    backend.DecodeAhead(requests);
+    backend.BeginFrame({0, 0, 0, 1});
+    SdlTextureCache& cache = backend.Textures();
+    EXPECT_EQ(cache.DecodedBeforeRenderer(), 4u);
+    cache.SpriteTexture(*requests[1].sprite, requests[1].drawnPixels);
+    EXPECT_EQ(cache.DecodedBeforeRenderer(), 3u);
+    EXPECT_EQ(cache.RasterCount(), 1u);
+    backend.BeginFrame({0, 0, 0, 1});
+    EXPECT_EQ(cache.DecodedBeforeRenderer(), 0u);
+
+    backend.DecodeAhead(requests);
+    Plain().DecodeAhead(requests);
+    for (SdlRenderBackend* made : {&backend, &Plain()}) {
+        made->BeginFrame({0, 0, 0, 1});
+        EXPECT_EQ(made->Textures().DecodedBeforeRenderer(), 0u);
     }
-    EXPECT_EQ(prepared.DecodedAhead(), 0u);
-    EXPECT_EQ(prepared.RasterCount(), plain.RasterCount());
-    EXPECT_EQ(prepared.AtlasPages(), plain.AtlasPages());
-    EXPECT_EQ(prepared.Count(), plain.Count());
 }
 
 // Pictures the cache has are not decoded again, and one new picture alone is left to SpriteTexture;

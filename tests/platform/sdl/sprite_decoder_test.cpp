@@ -1,4 +1,5 @@
 #include "platform/render/sprite.hpp"
+#include "platform/sdl/sprite_decode_batch.hpp"
 #include "platform/sdl/sprite_decoder.hpp"
 #include "../render/recording_backend.hpp"
 
@@ -37,6 +38,21 @@ std::vector<Uint8> Pixels(SDL_Surface* surface) {
     return bytes;
 }
 
+// The same picture, or the same failure with the same message.
+void ExpectSamePicture(const SpriteDecoder::Result& got, const SpriteDecoder::Result& alone) {
+    ASSERT_EQ(got.surface == nullptr, alone.surface == nullptr);
+    if (!alone.surface) {
+        EXPECT_FALSE(got.error.empty());
+        EXPECT_EQ(got.error, alone.error);
+        return;
+    }
+    EXPECT_TRUE(got.error.empty());
+    EXPECT_EQ(got.flat, alone.flat);
+    EXPECT_EQ(got.surface->w, alone.surface->w);
+    EXPECT_EQ(got.surface->h, alone.surface->h);
+    EXPECT_EQ(Pixels(got.surface.get()), Pixels(alone.surface.get()));
+}
+
 class SpriteDecoderTest : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
@@ -65,18 +81,36 @@ TEST_P(SpriteDecoderTest, DecodingTogetherGivesEachJobThePictureItGetsAlone) {
     ASSERT_EQ(together.size(), jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         SCOPED_TRACE(jobs[i].sprite->AssetPath() + " at " + std::to_string(jobs[i].longestPixels));
-        const SpriteDecoder::Result alone = SpriteDecoder::Decode(*jobs[i].sprite, jobs[i].longestPixels);
-        ASSERT_EQ(together[i].surface == nullptr, alone.surface == nullptr);
-        if (!alone.surface) {
-            EXPECT_FALSE(together[i].error.empty());
-            EXPECT_EQ(together[i].error, alone.error);
-            continue;
-        }
-        EXPECT_TRUE(together[i].error.empty());
-        EXPECT_EQ(together[i].surface->w, alone.surface->w);
-        EXPECT_EQ(together[i].surface->h, alone.surface->h);
-        EXPECT_EQ(Pixels(together[i].surface.get()), Pixels(alone.surface.get()));
+        ExpectSamePicture(together[i], SpriteDecoder::Decode(*jobs[i].sprite, jobs[i].longestPixels));
     }
+}
+
+// A batch decodes its own copies of the sprites: those asked for may go as soon as it starts. Each SVG
+// job's picture is taken once, and is the one decoding it alone gives; PNGs are not decoded there.
+TEST_P(SpriteDecoderTest, ABatchDecodesInTheBackgroundWhatDecodingAloneGives) {
+    struct Expected {
+        std::uint64_t id;
+        int longest;
+        bool svg;
+        SpriteDecoder::Result alone;
+    };
+    std::vector<Expected> expected;
+    for (const SpriteDecoder::Job& job : jobs)
+        expected.push_back({job.sprite->Id(), job.longestPixels, job.sprite->format() == Sprite::Format::Svg,
+                            SpriteDecoder::Decode(*job.sprite, job.longestPixels)});
+    SpriteDecodeBatch batch(jobs, GetParam());
+    jobs.clear();
+    sprites.clear();
+
+    EXPECT_EQ(batch.Pending(), 6u);
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::to_string(e.id) + " at " + std::to_string(e.longest));
+        std::optional<SpriteDecoder::Result> got = batch.Take(e.id, e.longest);
+        ASSERT_EQ(got.has_value(), e.svg);
+        if (got) ExpectSamePicture(*got, e.alone);
+    }
+    EXPECT_EQ(batch.Pending(), 0u);
+    EXPECT_FALSE(batch.Take(expected[0].id, expected[0].longest)) << "taken already";
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, SpriteDecoderTest, ::testing::Values(1u, 3u, 64u));
