@@ -91,14 +91,14 @@ TextureId SdlTextureCache::Add(SDL_Texture* texture) {
     return id;
 }
 
-TextureId SdlTextureCache::AddSurface(SDL_Surface* surface) {
+TextureId SdlTextureCache::AddSurface(SDL_Surface* surface, std::optional<AlphaCoverage> coverage) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (!texture) {
         Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
         return kNoTexture;
     }
     const TextureId id = Add(texture);
-    coverages.emplace(id, CoverageOf(surface));
+    coverages.emplace(id, coverage ? std::move(*coverage) : CoverageOf(surface));
     return id;
 }
 
@@ -144,7 +144,9 @@ std::vector<SpriteDecoder::Job> SdlTextureCache::JobsFor(std::span<const SpriteR
     std::vector<SpriteDecoder::Job> jobs;
     for (const SpriteRequest& request : requests) {
         const Key key = KeyOf(*request.sprite, request.drawnPixels);
-        if (wanted.insert(key).second) jobs.push_back({request.sprite, key.second});
+        // An SVG raster's longer side is its bucket; PNGs keep their size, known once decoded.
+        const bool ownTexture = key.second > kAtlasMaxPicture;
+        if (wanted.insert(key).second) jobs.push_back({request.sprite, key.second, ownTexture ? &CoverageOf : nullptr});
     }
     return jobs;
 }
@@ -181,7 +183,7 @@ SpriteDecoder::Result SdlTextureCache::TakeDecoded(const Sprite& sprite, int lon
 
 SdlTextureCache::SpriteEntry SdlTextureCache::MakeSpriteEntry(const Sprite& sprite, int longestPixels) {
     ++rasters;
-    const SpriteDecoder::Result decodedPicture = TakeDecoded(sprite, longestPixels);
+    SpriteDecoder::Result decodedPicture = TakeDecoded(sprite, longestPixels);
     SDL_Surface* surface = decodedPicture.surface.get();
     if (!surface) {
         Log::Error("Sprite " + sprite.AssetPath() + ": cannot decode the picture: " + decodedPicture.error);
@@ -191,7 +193,7 @@ SdlTextureCache::SpriteEntry SdlTextureCache::MakeSpriteEntry(const Sprite& spri
     // A flat picture's one pixel stands for a raster of any size; on a texture of its own it is
     // stretched with nothing around it.
     if (!decodedPicture.flat && std::max(surface->w, surface->h) <= kAtlasMaxPicture) entry = PutInAtlas(surface);
-    if (entry.region.texture == kNoTexture) entry.region.texture = AddSurface(surface);
+    if (entry.region.texture == kNoTexture) entry.region.texture = AddSurface(surface, std::move(decodedPicture.coverage));
     return entry;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -43,7 +44,8 @@ public:
     // Takes ownership of the texture.
     TextureId Add(SDL_Texture* texture);
     // A texture copied from the surface (the caller keeps the surface); kNoTexture on failure.
-    TextureId AddSurface(SDL_Surface* surface);
+    // `coverage`, when known already, is the surface's.
+    TextureId AddSurface(SDL_Surface* surface, std::optional<AlphaCoverage> coverage = std::nullopt);
     void Remove(TextureId id);
     SDL_Texture* Get(TextureId id) const;
     // Where the picture of a texture made from a surface, or of an atlas page as far as pictures were
@@ -55,7 +57,8 @@ public:
     // the SpriteTexture calls that follow in this frame. Those still make the textures one by one, in
     // their own order, so every picture lands where it would have without this.
     void Prepare(std::span<const SpriteRequest> requests);
-    // The decode jobs of the requests, one per raster they need.
+    // The decode jobs of the requests, one per raster they need; those of pictures that get a texture
+    // of their own work out its coverage too.
     static std::vector<SpriteDecoder::Job> JobsFor(std::span<const SpriteRequest> requests);
     // The raster size, on the longer side, used for an SVG drawn `drawnPixels` pixels long: a few
     // steps per octave, never below the drawn size, so a sprite stays sharp while it grows and shrinks.

@@ -6,7 +6,7 @@ SpriteDecodeBatch::SpriteDecodeBatch(std::span<const SpriteDecoder::Job> asked, 
     for (const SpriteDecoder::Job& job : asked) {
         if (job.sprite->format() != Sprite::Format::Svg) continue;
         copies.push_back(*job.sprite);
-        jobs.push_back({&copies.back(), job.longestPixels});
+        jobs.push_back({&copies.back(), job.longestPixels, job.coverage});
     }
     taken.assign(jobs.size(), false);
     if (jobs.empty()) return;

@@ -109,14 +109,19 @@ SpriteDecoder::Result SpriteDecoder::Decode(const Sprite& sprite, int longestPix
     return result;
 }
 
+SpriteDecoder::Result SpriteDecoder::Decode(const Job& job) {
+    Result result = Decode(*job.sprite, job.longestPixels);
+    if (job.coverage && result.surface) result.coverage = job.coverage(result.surface.get());
+    return result;
+}
+
 std::vector<SpriteDecoder::Result> SpriteDecoder::DecodeAll(std::span<const Job> jobs, unsigned threads) {
     std::vector<Result> results(jobs.size());
     const std::vector<std::size_t> svgs = SvgJobsLargestFirst(jobs);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < svgs.size(); i = next++) {
-            const Job& job = jobs[svgs[i]];
-            results[svgs[i]] = Decode(*job.sprite, job.longestPixels);
+            results[svgs[i]] = Decode(jobs[svgs[i]]);
         }
     };
     // Threads at work, this one included.
@@ -126,7 +131,7 @@ std::vector<SpriteDecoder::Result> SpriteDecoder::DecodeAll(std::span<const Job>
     work();
     for (std::thread& worker : workers) worker.join();
     for (std::size_t i = 0; i < jobs.size(); ++i)
-        if (jobs[i].sprite->format() != Sprite::Format::Svg) results[i] = Decode(*jobs[i].sprite, jobs[i].longestPixels);
+        if (jobs[i].sprite->format() != Sprite::Format::Svg) results[i] = Decode(jobs[i]);
     return results;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/render/alpha_coverage.hpp"
+
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,14 +34,20 @@ public:
         // The picture is one opaque colour throughout, and the surface a single pixel of it: stretched
         // to any size it shows what the raster of that size would.
         bool flat = false;
+        // Where the picture is clear or opaque, when its job asked for it.
+        std::optional<AlphaCoverage> coverage;
     };
     struct Job {
         const Sprite* sprite = nullptr;
         int longestPixels = 0;  // the SVG raster's longer side; PNGs keep their own size
+        // When set, the picture's coverage is worked out with it where the picture is decoded, on the
+        // worker thread that decoded it.
+        AlphaCoverage (*coverage)(SDL_Surface* picture) = nullptr;
     };
 
     // On the calling thread.
     static Result Decode(const Sprite& sprite, int longestPixels);
+    static Result Decode(const Job& job);
     // The colour of an SVG that is a single opaque rectangle filling its whole view, as 0xRRGGBB; -1
     // for any other picture.
     static long FlatColour(const Sprite& sprite);

@@ -1,5 +1,6 @@
 #include "pixel_fixture.hpp"
 
+#include "platform/render/alpha_coverage.hpp"
 #include "platform/sdl/sdl_render_backend.hpp"
 #include "platform/sdl/sdl_texture_cache.hpp"
 #include "../render/recording_backend.hpp"
@@ -40,6 +41,16 @@ std::vector<Uint8> ShownRegion(SdlRenderBackend& backend, const TextureRegion& r
     return pixels;
 }
 
+// What a texture's coverage says of each of its cells; empty without one.
+std::vector<AlphaCoverage::Fill> Cells(const AlphaCoverage* coverage) {
+    std::vector<AlphaCoverage::Fill> cells;
+    if (!coverage) return cells;
+    constexpr int kCell = AlphaCoverage::kCell;
+    for (int y = 0; y < coverage->Height(); y += kCell)
+        for (int x = 0; x < coverage->Width(); x += kCell) cells.push_back(coverage->Of(x, y, x + kCell, y + kCell));
+    return cells;
+}
+
 // Two headless renderers of the kind the parameter names: one cache is told the frame's sprites
 // first, the other only asked for them.
 class PreparedRasters : public ::testing::TestWithParam<std::string> {
@@ -58,9 +69,10 @@ protected:
             Sprite::FromBytes(RingSvg(100, "#2F7440"), "sprites/other_ring.svg"),
             Sprite::FromBytes(BrokenPng(), "sprites/broken.png"),
         };
-        // The first ring at two sizes, asked twice at one of them; the large one gets a texture of its own.
-        requests = {{sprites[0].get(), 60}, {sprites[1].get(), 1900}, {sprites[2].get(), 90},
-                    {sprites[0].get(), 200}, {sprites[3].get(), 4},   {sprites[0].get(), 61}};
+        // The first ring at three sizes, asked twice at one of them; the sky and the largest ring get a
+        // texture of their own.
+        requests = {{sprites[0].get(), 60}, {sprites[1].get(), 1900}, {sprites[2].get(), 90}, {sprites[0].get(), 200},
+                    {sprites[3].get(), 4},  {sprites[0].get(), 61},   {sprites[0].get(), 700}};
     }
 
     SdlRenderBackend& Plain() { return static_cast<SdlRenderBackend&>(plainDisplay->Backend()); }
@@ -82,6 +94,7 @@ protected:
             EXPECT_EQ(region.uv.v1, expected.uv.v1);
             if (expected.texture == kNoTexture) continue;
             EXPECT_EQ(ShownRegion(got, region), ShownRegion(Plain(), expected));
+            EXPECT_EQ(Cells(cache.Coverage(region.texture)), Cells(plain.Coverage(expected.texture)));
         }
         EXPECT_EQ(cache.DecodedAhead(), 0u);
         EXPECT_EQ(cache.RasterCount(), plain.RasterCount());
@@ -101,7 +114,7 @@ protected:
 TEST_P(PreparedRasters, PicturesDecodedAheadLandWhereTheyWouldHaveWithTheSamePixels) {
     SdlTextureCache& prepared = Prepared().Textures();
     prepared.Prepare(requests);
-    EXPECT_EQ(prepared.DecodedAhead(), 5u);
+    EXPECT_EQ(prepared.DecodedAhead(), 6u);
     EXPECT_EQ(prepared.RasterCount(), 0u) << "textures are made when asked for, in the asking order";
     ExpectRequestsLandAsInPlain(Prepared());
 }
@@ -123,10 +136,10 @@ TEST_P(PreparedRasters, PicturesDecodedBeforeTheRendererIsMadeLandWhereTheyWould
     ASSERT_TRUE(backend.Opened());
     EXPECT_STREQ(backend.Name(), Plain().Name());
     SdlTextureCache& cache = backend.Textures();
-    EXPECT_EQ(cache.DecodedBeforeRenderer(), 4u) << "the SVG rasters, one per size bucket";
+    EXPECT_EQ(cache.DecodedBeforeRenderer(), 5u) << "the SVG rasters, one per size bucket";
     backend.PrepareSprites(requests);
     EXPECT_EQ(cache.DecodedBeforeRenderer(), 0u);
-    EXPECT_EQ(cache.DecodedAhead(), 4u) << "the one PNG is left to SpriteTexture";
+    EXPECT_EQ(cache.DecodedAhead(), 5u) << "the one PNG is left to SpriteTexture";
     ExpectRequestsLandAsInPlain(backend);
 }
 
@@ -139,9 +152,9 @@ TEST_P(PreparedRasters, PicturesDecodedBeforeTheRendererAreKeptForTheFirstFrameO
     backend.DecodeAhead(requests);
     backend.BeginFrame({0, 0, 0, 1});
     SdlTextureCache& cache = backend.Textures();
-    EXPECT_EQ(cache.DecodedBeforeRenderer(), 4u);
+    EXPECT_EQ(cache.DecodedBeforeRenderer(), 5u);
     cache.SpriteTexture(*requests[1].sprite, requests[1].drawnPixels);
-    EXPECT_EQ(cache.DecodedBeforeRenderer(), 3u);
+    EXPECT_EQ(cache.DecodedBeforeRenderer(), 4u);
     EXPECT_EQ(cache.RasterCount(), 1u);
     backend.BeginFrame({0, 0, 0, 1});
     EXPECT_EQ(cache.DecodedBeforeRenderer(), 0u);

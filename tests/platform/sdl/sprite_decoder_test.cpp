@@ -48,6 +48,7 @@ void ExpectSamePicture(const SpriteDecoder::Result& got, const SpriteDecoder::Re
     }
     EXPECT_TRUE(got.error.empty());
     EXPECT_EQ(got.flat, alone.flat);
+    EXPECT_EQ(got.coverage.has_value(), alone.coverage.has_value());
     EXPECT_EQ(got.surface->w, alone.surface->w);
     EXPECT_EQ(got.surface->h, alone.surface->h);
     EXPECT_EQ(Pixels(got.surface.get()), Pixels(alone.surface.get()));
@@ -85,8 +86,31 @@ TEST_P(SpriteDecoderTest, DecodingTogetherGivesEachJobThePictureItGetsAlone) {
     }
 }
 
+// Stands for a coverage worked out from the picture: its size, and clear only where asked.
+AlphaCoverage ClearCoverage(SDL_Surface* picture) {
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(picture->w) * picture->h, 0);
+    return AlphaCoverage(clear.data(), picture->w, picture->h, 1, picture->w);
+}
+
+// Jobs that ask for a coverage get one of their own picture, on whichever thread decoded it; the
+// others get none.
+TEST_P(SpriteDecoderTest, OnlyJobsThatAskGetTheCoverageOfTheirPicture) {
+    for (std::size_t i = 0; i < jobs.size(); i += 2) jobs[i].coverage = &ClearCoverage;
+    const std::vector<SpriteDecoder::Result> together = SpriteDecoder::DecodeAll(jobs, GetParam());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(jobs[i].sprite->AssetPath() + " at " + std::to_string(jobs[i].longestPixels));
+        const SDL_Surface* picture = together[i].surface.get();
+        ASSERT_EQ(together[i].coverage.has_value(), jobs[i].coverage && picture);
+        if (!together[i].coverage) continue;
+        EXPECT_EQ(together[i].coverage->Width(), picture->w);
+        EXPECT_EQ(together[i].coverage->Height(), picture->h);
+        EXPECT_EQ(together[i].coverage->Of(0, 0, picture->w, picture->h), AlphaCoverage::Fill::Clear);
+    }
+}
+
 // A batch decodes its own copies of the sprites: those asked for may go as soon as it starts. Each SVG
-// job's picture is taken once, and is the one decoding it alone gives; PNGs are not decoded there.
+// job's picture is taken once, and is the one decoding it alone gives, coverage included when asked
+// for; PNGs are not decoded there.
 TEST_P(SpriteDecoderTest, ABatchDecodesInTheBackgroundWhatDecodingAloneGives) {
     struct Expected {
         std::uint64_t id;
@@ -94,10 +118,11 @@ TEST_P(SpriteDecoderTest, ABatchDecodesInTheBackgroundWhatDecodingAloneGives) {
         bool svg;
         SpriteDecoder::Result alone;
     };
+    jobs[0].coverage = &ClearCoverage;
     std::vector<Expected> expected;
     for (const SpriteDecoder::Job& job : jobs)
-        expected.push_back({job.sprite->Id(), job.longestPixels, job.sprite->format() == Sprite::Format::Svg,
-                            SpriteDecoder::Decode(*job.sprite, job.longestPixels)});
+        expected.push_back(
+            {job.sprite->Id(), job.longestPixels, job.sprite->format() == Sprite::Format::Svg, SpriteDecoder::Decode(job)});
     SpriteDecodeBatch batch(jobs, GetParam());
     jobs.clear();
     sprites.clear();
