@@ -17,7 +17,9 @@ AlphaCoverage::AlphaCoverage(int width, int height)
       cellsX(CellsFor(width)),
       cellsY(CellsFor(height)),
       cells(static_cast<std::size_t>(cellsX) * cellsY, 0),
-      sums(static_cast<std::size_t>(cellsX + 1) * (cellsY + 1)) {}
+      sums(static_cast<std::size_t>(cellsX + 1) * (cellsY + 1)),
+      staleColumn(cellsX),
+      staleRow(cellsY) {}
 
 AlphaCoverage::AlphaCoverage(const std::uint8_t* alpha, int width, int height, int texelBytes, int rowBytes)
     : AlphaCoverage(width, height) {
@@ -27,7 +29,7 @@ AlphaCoverage::AlphaCoverage(const std::uint8_t* alpha, int width, int height, i
 AlphaCoverage AlphaCoverage::Opaque(int width, int height) {
     AlphaCoverage coverage(width, height);
     std::fill(coverage.cells.begin(), coverage.cells.end(), kSolidCell);
-    coverage.Accumulate(0);
+    coverage.Changed(0, 0);
     return coverage;
 }
 
@@ -51,13 +53,22 @@ void AlphaCoverage::Paint(const std::uint8_t* alpha, int x, int y, int w, int h,
     for (int ty = y0; ty < y1; ++ty) {
         const std::uint8_t* row = alpha + static_cast<std::ptrdiff_t>(ty - y) * rowBytes;
         std::uint8_t* rowCells = &CellAt(0, ty / kCell);
-        for (int tx = x0; tx < x1; ++tx) {
-            const std::uint8_t a = row[static_cast<std::ptrdiff_t>(tx - x) * texelBytes];
-            if (a != 0) rowCells[tx / kCell] &= static_cast<std::uint8_t>(~kClearCell);
-            if (a != 255) rowCells[tx / kCell] &= static_cast<std::uint8_t>(~kSolidCell);
+        // A cell's texels of this row at a time, without a branch per texel: they are all clear when
+        // their alphas or'ed are 0, all opaque when and'ed they are 255.
+        for (int tx = x0; tx < x1;) {
+            const int cell = tx / kCell;
+            const int end = std::min(x1, (cell + 1) * kCell);
+            unsigned any = 0, all = 255;
+            for (; tx < end; ++tx) {
+                const unsigned a = row[static_cast<std::ptrdiff_t>(tx - x) * texelBytes];
+                any |= a;
+                all &= a;
+            }
+            if (any != 0) rowCells[cell] &= static_cast<std::uint8_t>(~kClearCell);
+            if (all != 255) rowCells[cell] &= static_cast<std::uint8_t>(~kSolidCell);
         }
     }
-    Accumulate(cy0);
+    Changed(cx0, cy0);
 }
 
 void AlphaCoverage::Forget(int x, int y, int w, int h) {
@@ -66,13 +77,18 @@ void AlphaCoverage::Forget(int x, int y, int w, int h) {
     if (x0 >= x1 || y0 >= y1) return;
     for (int cy = y0 / kCell; cy < CellsFor(y1); ++cy)
         for (int cx = x0 / kCell; cx < CellsFor(x1); ++cx) CellAt(cx, cy) = 0;
-    Accumulate(y0 / kCell);
+    Changed(x0 / kCell, y0 / kCell);
 }
 
-void AlphaCoverage::Accumulate(int firstRow) {
+void AlphaCoverage::Changed(int cx, int cy) {
+    staleColumn = std::min(staleColumn, cx);
+    staleRow = std::min(staleRow, cy);
+}
+
+void AlphaCoverage::Accumulate() const {
     const std::size_t stride = static_cast<std::size_t>(cellsX) + 1;
-    for (int cy = firstRow; cy < cellsY; ++cy)
-        for (int cx = 0; cx < cellsX; ++cx) {
+    for (int cy = staleRow; cy < cellsY; ++cy)
+        for (int cx = staleColumn; cx < cellsX; ++cx) {
             const std::uint8_t fill = CellAt(cx, cy);
             const Counts& up = sums[cy * stride + cx + 1];
             const Counts& left = sums[(cy + 1) * stride + cx];
@@ -81,6 +97,8 @@ void AlphaCoverage::Accumulate(int firstRow) {
             at.clear = up.clear + left.clear - diagonal.clear + ((fill & kClearCell) ? 1 : 0);
             at.solid = up.solid + left.solid - diagonal.solid + ((fill & kSolidCell) ? 1 : 0);
         }
+    staleColumn = cellsX;
+    staleRow = cellsY;
 }
 
 AlphaCoverage::Fill AlphaCoverage::Of(int x0, int y0, int x1, int y1) const {
@@ -89,6 +107,7 @@ AlphaCoverage::Fill AlphaCoverage::Of(int x0, int y0, int x1, int y1) const {
     y0 = std::clamp(y0, 0, height);
     y1 = std::clamp(y1, 0, height);
     if (x0 >= x1 || y0 >= y1) return Fill::Clear;
+    if (staleRow < cellsY && staleColumn < cellsX) Accumulate();
     const int cx0 = x0 / kCell, cy0 = y0 / kCell;
     const int cx1 = CellsFor(x1), cy1 = CellsFor(y1);
     const int cellCount = (cx1 - cx0) * (cy1 - cy0);

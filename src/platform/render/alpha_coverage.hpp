@@ -8,7 +8,8 @@ namespace platform {
 // Where a picture is fully transparent and where fully opaque, in cells of kCell x kCell texels, so that
 // a drawer can ask of any block of texels whether drawing it changes nothing or hides what lies below.
 // Answers are conservative: a block is Clear or Solid only when every texel in it is. A picture whose
-// texels are written a block at a time (an atlas page) is followed block by block with Paint.
+// texels are written a block at a time (an atlas page) is followed block by block with Paint. A look-up
+// after a change brings the coverage up to date, so look-ups are for one thread at a time.
 class AlphaCoverage {
 public:
     static constexpr int kCell = 8;
@@ -44,17 +45,24 @@ private:
         int solid = 0;
     };
     const Counts& Sum(int cx, int cy) const { return sums[static_cast<std::size_t>(cy) * (cellsX + 1) + cx]; }
+    std::uint8_t CellAt(int cx, int cy) const { return cells[static_cast<std::size_t>(cy) * cellsX + cx]; }
     std::uint8_t& CellAt(int cx, int cy) { return cells[static_cast<std::size_t>(cy) * cellsX + cx]; }
     bool CoversCell(int x0, int y0, int x1, int y1, int cx, int cy) const;
-    // Sums again from the row of cells `firstRow` down; the rows above it are unchanged.
-    void Accumulate(int firstRow);
+    // The cells from (cx, cy) right and down changed: the sums that count them are out of date.
+    void Changed(int cx, int cy);
+    // Sums again what changed since the last look-up, once for every block painted in between (an atlas
+    // page takes many pictures before it is drawn): only the sums right of and below the first
+    // changed cell count changed cells.
+    void Accumulate() const;
 
     int width = 0;
     int height = 0;
     int cellsX = 0;
     int cellsY = 0;
     std::vector<std::uint8_t> cells;  // per cell: whether it may still be called clear, and solid
-    std::vector<Counts> sums;
+    mutable std::vector<Counts> sums;
+    mutable int staleColumn = 0;  // the sums from this column and row of cells on are out of date
+    mutable int staleRow = 0;
 };
 
 }  // namespace platform

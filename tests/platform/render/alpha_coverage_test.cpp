@@ -90,6 +90,7 @@ TEST(AlphaCoverage, APageIsKnownCellByCellWherePaintedWhole) {
                     {16, 8, 8, 8, 255},    // opaque, then one texel forgotten
                     {24, 12, 9, 9, 255},   // reaching out of the page: the corner cell, 6x4 texels, whole
                     {24, 0, 4, 8, 0}});    // half a cell never painted before
+    EXPECT_EQ(page.Of(16, 8, 24, 16), Fill::Solid);
     page.Forget(19, 9, 1, 1);
     EXPECT_EQ(page.Width(), 30);
     EXPECT_EQ(page.Height(), 20);
