@@ -54,7 +54,10 @@ struct Pictures {
     std::map<TextureId, AlphaCoverage> coverages;
     std::vector<TextureId> undescribed;  // drawn, but their coverage is not told
 
-    void Add(TextureId id, Picture picture) { Add(id, std::move(picture), picture.Coverage()); }
+    void Add(TextureId id, Picture picture) {
+        AlphaCoverage coverage = picture.Coverage();
+        Add(id, std::move(picture), std::move(coverage));
+    }
     void Add(TextureId id, Picture picture, AlphaCoverage coverage) {
         coverages.emplace(id, std::move(coverage));
         pictures.emplace(id, std::move(picture));
