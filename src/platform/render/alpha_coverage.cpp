@@ -24,12 +24,15 @@ AlphaCoverage::AlphaCoverage(int width, int height)
 AlphaCoverage::AlphaCoverage(const std::uint8_t* alpha, int width, int height, int texelBytes, int rowBytes)
     : AlphaCoverage(width, height) {
     Paint(alpha, 0, 0, width, height, texelBytes, rowBytes);
+    // Summed now, where the picture is described (maybe a worker thread), not at its first look-up.
+    Accumulate();
 }
 
 AlphaCoverage AlphaCoverage::Opaque(int width, int height) {
     AlphaCoverage coverage(width, height);
     std::fill(coverage.cells.begin(), coverage.cells.end(), kSolidCell);
     coverage.Changed(0, 0);
+    coverage.Accumulate();
     return coverage;
 }
 

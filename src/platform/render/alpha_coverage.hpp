@@ -50,9 +50,9 @@ private:
     bool CoversCell(int x0, int y0, int x1, int y1, int cx, int cy) const;
     // The cells from (cx, cy) right and down changed: the sums that count them are out of date.
     void Changed(int cx, int cy);
-    // Sums again what changed since the last look-up, once for every block painted in between (an atlas
-    // page takes many pictures before it is drawn): only the sums right of and below the first
-    // changed cell count changed cells.
+    // Sums again what changed since it last ran: when a whole picture is described, and at a look-up,
+    // once for every block painted in between (an atlas page takes many pictures before it is drawn).
+    // Only the sums right of and below the first changed cell count changed cells.
     void Accumulate() const;
 
     int width = 0;
