@@ -2,6 +2,9 @@
 // runs. Run a Release build: `render --benchmark_repetitions=5`. Each renderer is measured twice: the
 // frame as the game draws it (passes + present), and the frame read back, which waits for the GPU
 // pipeline (llvmpipe here) to finish and so bounds the real cost from above.
+//
+//   new_text/plain     a label whose text changed, as the score's does on every dodge: one new run
+//   new_text/outlined  the same with its outline (1.5 pixels wide) made too
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
@@ -12,6 +15,8 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/text_rasterizer.hpp"
 #include "platform/sdl/sdl_display.hpp"
+#include "platform/sdl/sdl_render_backend.hpp"
+#include "platform/sdl/sdl_text_rasterizer.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -142,5 +147,21 @@ BENCHMARK_CAPTURE(BM_Frame, software_renderer, std::string("software"), false)->
 BENCHMARK_CAPTURE(BM_Frame, software_renderer_read_back, std::string("software"), true)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// A new 76-pixel run every iteration, and with `outlined` its outline; old ones are swept as a frame
+// would sweep them.
+void BM_NewText(benchmark::State& state, bool outlined) {
+    SdlDisplay display(Scene::Options(""));
+    SdlTextRasterizer& text = display.SdlBackend().SdlText();
+    int score = 0;
+    for (auto _ : state) {
+        const std::string label = "Score " + std::to_string(++score);
+        benchmark::DoNotOptimize(outlined ? text.RasterizeOutline("", 76, label, 1.5f) : text.Rasterize("", 76, label));
+        text.NextFrame();
+    }
+}
+
+BENCHMARK_CAPTURE(BM_NewText, plain, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NewText, outlined, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -68,8 +68,9 @@ OutlineMask::OutlineMask(const std::uint8_t* source, int pictureWidth, int pictu
         }
     }
     alpha.resize(uncovered.size());
+    // Rounded by hand: every value lies in 0..255, and lround's care for the rest costs more than the copies.
     for (std::size_t i = 0; i < uncovered.size(); ++i)
-        alpha[i] = static_cast<std::uint8_t>(std::lround((1 - uncovered[i]) * 255.0f));
+        alpha[i] = static_cast<std::uint8_t>((1 - uncovered[i]) * 255.0f + 0.5f);
 }
 
 }  // namespace platform
