@@ -277,8 +277,8 @@ void Runner::StartAgain() {
     LoadFirstScene();
 }
 
-// A window's renderer is made by its first frame: the pictures that frame draws of the world are decoded
-// on other threads meanwhile.
+// A window's renderer is made by its first frame: the pictures that frame draws are decoded on other
+// threads meanwhile.
 void Runner::LoadFirstScene() {
     world->scenes.LoadSceneNow(startScene);
     if (!options.headless) renderer->DecodeAhead();

@@ -62,6 +62,9 @@ struct DrawQuad {
 // The quads of one pass.
 struct DrawList {
     std::vector<DrawQuad> quads;
+    // Collected ahead of a frame only to learn which pictures it will draw: sources leave their texts
+    // out rather than rasterise them.
+    bool picturesOnly = false;
 
     DrawQuad& Add(DrawQuad quad) { return quads.emplace_back(std::move(quad)); }
     void Clear() { quads.clear(); }

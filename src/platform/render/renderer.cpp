@@ -76,12 +76,17 @@ void Renderer::EndFrame() {
 }
 
 void Renderer::DecodeAhead() {
-    const Camera* camera = Camera::main(world);
-    if (!camera) return;
-    WorldBatch batch;
-    CollectWorld(batch);
-    CollectWorldRequests(batch, PixelsPerUnit(camera->projectionMatrix() * camera->worldToCameraMatrix()));
-    backend.DecodeAhead(spriteRequests);
+    spriteRequests.clear();
+    if (const Camera* camera = Camera::main(world)) {
+        WorldBatch batch;
+        CollectWorld(batch);
+        AddWorldRequests(batch, PixelsPerUnit(camera->projectionMatrix() * camera->worldToCameraMatrix()));
+    }
+    DrawList screen;
+    screen.picturesOnly = true;
+    CollectScreenList(screenSources, screen);
+    AddScreenRequests(screen);
+    if (!spriteRequests.empty()) backend.DecodeAhead(spriteRequests);
 }
 
 PixelBuffer Renderer::ReadPixels() {
@@ -179,14 +184,14 @@ void Renderer::CollectWorld(WorldBatch& batch) const {
     for (const Renderable* renderable : VisibleRenderables()) renderable->CollectWorld(batch);
 }
 
-void Renderer::CollectWorldRequests(const WorldBatch& batch, float pixelsPerUnit) {
-    spriteRequests.clear();
+void Renderer::AddWorldRequests(const WorldBatch& batch, float pixelsPerUnit) {
     for (const WorldQuad& quad : batch.Quads())
         if (quad.sprite && !Invisible(quad.colors)) spriteRequests.push_back({quad.sprite, quad.longestSide * pixelsPerUnit});
 }
 
 void Renderer::PrepareWorldSprites(const WorldBatch& batch, float pixelsPerUnit) {
-    CollectWorldRequests(batch, pixelsPerUnit);
+    spriteRequests.clear();
+    AddWorldRequests(batch, pixelsPerUnit);
     backend.PrepareSprites(spriteRequests);
 }
 
@@ -194,7 +199,8 @@ void Renderer::ScreenPass() { DrawScreenList(screenSources, screenList); }
 
 void Renderer::OverlayPass() { DrawScreenList(overlaySources, overlayList); }
 
-void Renderer::DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list) {
+// The sources' quads, and `order` the drawing order of them.
+void Renderer::CollectScreenList(const std::vector<DrawSource*>& sources, DrawList& list) {
     // A source may remove itself while collecting: walk a copy.
     std::vector<DrawSource*> asking = sources;
     for (DrawSource* source : asking) source->CollectDraws(list);
@@ -204,6 +210,10 @@ void Renderer::DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list)
     std::stable_sort(order.begin(), order.end(), [&list](std::size_t a, std::size_t b) {
         return list.quads[a].sortOrder < list.quads[b].sortOrder;
     });
+}
+
+void Renderer::DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list) {
+    CollectScreenList(sources, list);
     if (frameRasterised) PrepareScreenSprites(list);
     for (std::size_t i : order) QueueScreenQuad(list.quads[i]);
     Flush();
@@ -212,12 +222,16 @@ void Renderer::DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list)
 
 void Renderer::PrepareScreenSprites(const DrawList& list) {
     spriteRequests.clear();
+    AddScreenRequests(list);
+    backend.PrepareSprites(spriteRequests);
+}
+
+void Renderer::AddScreenRequests(const DrawList& list) {
     for (std::size_t i : order) {
         const DrawQuad& quad = list.quads[i];
         const auto* sprite = std::get_if<std::shared_ptr<const Sprite>>(&quad.texture);
         if (sprite && *sprite && !Invisible(quad.colors)) spriteRequests.push_back({sprite->get(), DrawnPixels(quad)});
     }
-    backend.PrepareSprites(spriteRequests);
 }
 
 void Renderer::QueueScreenQuad(const DrawQuad& quad) {

@@ -51,8 +51,9 @@ public:
     void OverlayPass();
     // Shows the frame.
     void EndFrame();
-    // Hands the backend, before a frame, the sprites its world pass would draw as the world stands now
-    // (see RenderBackend::DecodeAhead).
+    // Hands the backend, before a frame, the sprites its world and screen passes would draw as the world
+    // stands now (see RenderBackend::DecodeAhead). The screen sources are asked for their pictures only:
+    // no text is rasterised.
     void DecodeAhead();
 
     // The frame drawn so far (before EndFrame). A frame that was not rasterised is drawn again first,
@@ -85,10 +86,13 @@ public:
     const Stats& LastFrameStats() const { return stats; }
 
 private:
+    void CollectScreenList(const std::vector<DrawSource*>& sources, DrawList& list);
     void DrawScreenList(std::vector<DrawSource*>& sources, DrawList& list);
     // Tell the backend which sprites a pass is about to draw, in the order it will ask for them.
     void PrepareWorldSprites(const WorldBatch& batch, float pixelsPerUnit);
-    void CollectWorldRequests(const WorldBatch& batch, float pixelsPerUnit);
+    // Append to spriteRequests, in drawing order.
+    void AddWorldRequests(const WorldBatch& batch, float pixelsPerUnit);
+    void AddScreenRequests(const DrawList& list);
     void CollectWorld(WorldBatch& batch) const;
     // Output pixels per world unit through the camera, for picking the raster size of sprites.
     float PixelsPerUnit(const Mat4& clip) const;

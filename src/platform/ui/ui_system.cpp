@@ -197,8 +197,8 @@ void UiSystem::ReadPointer(const platform::Input& input) {
 void UiSystem::CollectDraws(DrawList& list) {
     const Vec2 screen = ScreenSize();
     for (Canvas* canvas : RootCanvases()) {
-        UiDrawContext ctx{list, renderer ? &renderer->Text() : nullptr, screen, canvas->ScaleFactor(screen),
-                          canvas->sortingOrder};
+        TextRasterizer* text = renderer && !list.picturesOnly ? &renderer->Text() : nullptr;
+        UiDrawContext ctx{list, text, screen, canvas->ScaleFactor(screen), canvas->sortingOrder};
         VisitTree(WidgetPlacement::Root(*canvas, screen), true, [&](const WidgetPlacement& placed) {
             for (const Graphic* g : placed.object->GetComponents<Graphic>())
                 if (g->enabled) g->CollectDraws(ctx, placed);

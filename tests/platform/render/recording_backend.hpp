@@ -89,6 +89,7 @@ public:
         outline->texture = static_cast<TextureId>(2000 + outlines++);
         return outline;
     }
+    int TextsRasterised() const { return runs + outlines; }
     Vec2 Measure(const std::string&, int, std::string_view utf8) override {
         return {10.0f * static_cast<float>(utf8.size()), 20};
     }

@@ -1,6 +1,8 @@
 #include "platform/core/world.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/sprite.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -74,6 +76,32 @@ TEST_F(TextPlacementTest, AOneToOneTextLandsOnWholePixelsWithItsOutlineAroundIt)
     EXPECT_EQ(glyphs.corners[DrawQuad::BottomRight].position - topLeft, (Vec2{30, 20})) << "texel for pixel";
     EXPECT_EQ(ring.corners[DrawQuad::TopLeft].position, (topLeft - Vec2{2, 2}));
     EXPECT_EQ(ring.corners[DrawQuad::BottomRight].position, (glyphs.corners[DrawQuad::BottomRight].position + Vec2{2, 2}));
+}
+
+// Asked ahead of a frame for its pictures, the interface names its images' sprites at the size they are
+// drawn and rasterises no text; the frame then prepares the same sprites and draws its texts.
+TEST_F(TextPlacementTest, PicturesAskedForAheadLeaveTextsUnrasterised) {
+    GameObject* canvas = world.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    GameObject& icon = world.CreateObject("Icon");
+    icon.transform.SetParent(&canvas->transform, false);
+    icon.AddComponent<RectTransform>().sizeDelta = {200, 100};
+    Image& image = icon.AddComponent<Image>();
+    image.sprite = Sprite::FromBytes(testing::SolidSvg(40, 20), "sprites/icon.svg");
+    label->outline = true;
+
+    renderer.DecodeAhead();
+    ASSERT_EQ(backend.decodedAhead.size(), 1u);
+    EXPECT_EQ(backend.decodedAhead[0].sprites, (std::vector<const Sprite*>{image.sprite.get()}));
+    EXPECT_EQ(backend.decodedAhead[0].drawnPixels, (std::vector<float>{100}));
+    EXPECT_EQ(backend.TextsRasterised(), 0);
+
+    Draw();
+    ASSERT_FALSE(backend.preparations.empty());
+    const auto& screenPass = backend.preparations[0];  // without a camera there is no world pass
+    EXPECT_EQ(screenPass.sprites, backend.decodedAhead[0].sprites);
+    EXPECT_EQ(screenPass.drawnPixels, backend.decodedAhead[0].drawnPixels);
+    EXPECT_EQ(backend.TextsRasterised(), 2) << "the label and its outline";
 }
 
 TEST_F(TextPlacementTest, AScaledOrTurnedTextKeepsItsExactPlace) {
