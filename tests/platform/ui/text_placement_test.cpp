@@ -104,6 +104,27 @@ TEST_F(TextPlacementTest, PicturesAskedForAheadLeaveTextsUnrasterised) {
     EXPECT_EQ(backend.TextsRasterised(), 2) << "the label and its outline";
 }
 
+TEST_F(TextPlacementTest, AShadowLandsOnWholePixelsWithItsTextAndKeepsItsExactOffsetWhenScaled) {
+    label->shadow = true;
+    label->shadowOffset = {3, -3};  // 1.5 pixels right and down
+    auto quads = Draw();
+    ASSERT_EQ(quads.size(), 2u) << "the shadow, then the text";
+    Vec2 shadow = quads[0].corners[DrawQuad::TopLeft].position;
+    Vec2 glyphs = quads[1].corners[DrawQuad::TopLeft].position;
+    EXPECT_TRUE(Whole(shadow.x) && Whole(shadow.y)) << shadow.x << ", " << shadow.y;
+    EXPECT_TRUE(Whole(glyphs.x) && Whole(glyphs.y)) << glyphs.x << ", " << glyphs.y;
+    EXPECT_NEAR(shadow.x - glyphs.x, 1.5f, 0.5f);
+    EXPECT_NEAR(shadow.y - glyphs.y, 1.5f, 0.5f);
+
+    label->transform().localScale = {0.94f, 0.94f, 1};
+    quads = Draw();
+    ASSERT_EQ(quads.size(), 2u);
+    shadow = quads[0].corners[DrawQuad::TopLeft].position;
+    glyphs = quads[1].corners[DrawQuad::TopLeft].position;
+    EXPECT_NEAR(shadow.x - glyphs.x, 1.41f, 1e-3f);
+    EXPECT_NEAR(shadow.y - glyphs.y, 1.41f, 1e-3f);
+}
+
 TEST_F(TextPlacementTest, AScaledOrTurnedTextKeepsItsExactPlace) {
     struct Case {
         const char* name;
