@@ -2,6 +2,7 @@
 
 #include "platform/core/vec2.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -13,6 +14,12 @@ constexpr float kDiagonal = 0.70710678f;
 constexpr std::array<Vec2, 8> kAround{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
                                        {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}}};
 
+// The texels [left, right] x [top, bottom] hold every texel that is not clear; none do when empty.
+struct Ink {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+};
+
 // The picture's coverage in 0..1 with a clear border `border` texels wide, so that every read of a
 // copy stays inside without a test per texel.
 class PaddedPicture {
@@ -20,19 +27,27 @@ public:
     PaddedPicture(const std::uint8_t* alpha, int width, int height, int texelBytes, int rowBytes, int border)
         : border(border), stride(width + 2 * border),
           values(static_cast<std::size_t>(stride) * (height + 2 * border), 0.0f) {
+        ink = {width, height, -1, -1};
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = alpha + static_cast<std::ptrdiff_t>(y) * rowBytes;
             float* to = &values[static_cast<std::size_t>(y + border) * stride + border];
             for (int x = 0; x < width; ++x) to[x] = static_cast<float>(row[x * texelBytes]) / 255.0f;
+            int first = 0, last = width - 1;
+            while (first < width && to[first] == 0) ++first;
+            if (first == width) continue;
+            while (to[last] == 0) --last;
+            ink = {std::min(ink.left, first), std::min(ink.top, y), std::max(ink.right, last), y};
         }
     }
     // Texel (x, y) of the picture; x and y may reach `border` texels past its edges.
     const float* Row(int y) const { return &values[static_cast<std::size_t>(y + border) * stride + border]; }
+    const Ink& InkBounds() const { return ink; }
 
 private:
     int border;
     int stride;
     std::vector<float> values;
+    Ink ink;
 };
 }  // namespace
 
@@ -57,11 +72,16 @@ OutlineMask::OutlineMask(const std::uint8_t* source, int pictureWidth, int pictu
         const float fx = fromX - static_cast<float>(x0);
         const float fy = fromY - static_cast<float>(y0);
         const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-        for (int y = 0; y < height; ++y) {
+        // Only pixels that read an inked texel change: the rest read clear ones.
+        const Ink& ink = picture.InkBounds();
+        if (ink.Empty()) break;
+        const int yFrom = std::max(0, ink.top - y0 - 1), yTo = std::min(height, ink.bottom - y0 + 1);
+        const int xFrom = std::max(0, ink.left - x0 - 1), xTo = std::min(width, ink.right - x0 + 1);
+        for (int y = yFrom; y < yTo; ++y) {
             const float* upper = picture.Row(y + y0) + x0;
             const float* lower = picture.Row(y + y0 + 1) + x0;
             float* left = &uncovered[static_cast<std::size_t>(y) * width];
-            for (int x = 0; x < width; ++x) {
+            for (int x = xFrom; x < xTo; ++x) {
                 const float a = w00 * upper[x] + w10 * upper[x + 1] + w01 * lower[x] + w11 * lower[x + 1];
                 left[x] *= 1 - a;
             }

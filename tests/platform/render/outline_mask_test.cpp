@@ -90,6 +90,21 @@ TEST(OutlineMaskTest, ReachesExactlyItsWidthAlongTheAxesAndBetweenTexelsOnTheDia
     }
 }
 
+TEST(OutlineMaskTest, ACornerTexelReachesTheMaskEdgesAndAClearPictureLeavesItClear) {
+    // Ink in the last texel: the copy moved right and down lands on the mask's last pixel.
+    std::vector<std::uint8_t> corner(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    corner.back() = 255;
+    const OutlineMask reaching(corner.data(), kWidth, kHeight, 1, kWidth, 2);
+    EXPECT_EQ(reaching.At(reaching.Width() - 1, reaching.Height() - 3), 255);
+    EXPECT_EQ(reaching.At(reaching.Width() - 3, reaching.Height() - 1), 255);
+    EXPECT_EQ(reaching.At(0, 0), 0);
+
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    const OutlineMask none(clear.data(), kWidth, kHeight, 1, kWidth, 2);
+    EXPECT_EQ(none.Width(), kWidth + 4);
+    EXPECT_TRUE(std::all_of(none.Alpha().begin(), none.Alpha().end(), [](std::uint8_t a) { return a == 0; }));
+}
+
 TEST(OutlineMaskTest, ReadsTheAlphaByteOfWiderTexelsAndPaddedRows) {
     // The same picture as 4-byte texels with the alpha last and two spare bytes a row.
     const int rowBytes = kWidth * 4 + 2;
