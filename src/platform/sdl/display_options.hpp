@@ -31,6 +31,10 @@ struct DisplayOptions {
     // Make the renderer when it is first used rather than with the window: making an OpenGL one loads
     // and starts its driver, which takes long enough to decode the first frame's pictures meanwhile.
     bool rendererAtFirstUse = false;
+    // On an X display, load its OpenGL driver on another thread while the window opens and the game is
+    // built (see GlDriverWarmUp), unless the renderer is the software one or SDL_RENDER_DRIVER names
+    // one that is not OpenGL.
+    bool warmUpGl = false;
     // Default font for text; empty = DejaVu Sans Bold from fonts-dejavu-core.
     std::string fontPath;
 };

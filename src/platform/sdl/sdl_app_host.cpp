@@ -28,6 +28,7 @@ DisplayOptions ToDisplayOptions(const HostSettings& settings) {
     options.vsync = !settings.headless;
     options.retained = !settings.headless;
     options.rendererAtFirstUse = !settings.headless;
+    options.warmUpGl = !settings.headless;
     options.renderer = settings.renderer == RendererKind::Software ? "software" : "";
     return options;
 }

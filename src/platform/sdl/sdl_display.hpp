@@ -6,6 +6,7 @@
 
 namespace platform {
 
+class GlDriverWarmUp;
 class RenderBackend;
 class SdlRenderBackend;
 class SdlWindow;
@@ -28,6 +29,7 @@ public:
     SdlRenderBackend& SdlBackend() { return *backend; }
 
 private:
+    std::unique_ptr<GlDriverWarmUp> warmUp;  // when asked for and worth it
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<SdlRenderBackend> backend;
 };
