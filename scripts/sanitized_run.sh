@@ -19,11 +19,11 @@ freeze_game() {
 
 # run_sanitized DIR COMMAND...: runs COMMAND headless with leak detection on and the suppressions of
 # the test suite (inside system libraries only); its stderr goes to DIR/stderr.txt. The exit status
-# is the command's.
+# is the command's. ASan's options are the asan test preset's (see tests/lsan.supp).
 run_sanitized() {
   local dir=$1; shift
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LANG=en_US.UTF-8 \
-  ASAN_OPTIONS=detect_leaks=1 \
+  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
   LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1 \
     "$@" >"$dir/stdout.txt" 2>"$dir/stderr.txt"
