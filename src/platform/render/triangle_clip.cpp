@@ -1,7 +1,10 @@
 #include "platform/core/maths.hpp"
 #include "platform/render/triangle_clip.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -32,6 +35,38 @@ Polygon Cut(const Polygon& in, Distance distance) {
     return out;
 }
 
+// Where the edge between a and b crosses y = line, worked out from its upper end whichever way the edge
+// is walked, so that two triangles sharing the edge get the very same vertex.
+Vertex CrossingAt(const Vertex& a, const Vertex& b, float line) {
+    const bool aFirst = a.position.y < b.position.y || (a.position.y == b.position.y && a.position.x < b.position.x);
+    const Vertex& from = aFirst ? a : b;
+    const Vertex& to = aFirst ? b : a;
+    Vertex v = Lerp(from, to, (line - from.position.y) / (to.position.y - from.position.y));
+    v.position.y = line;
+    return v;
+}
+
+// Keeps the part of the polygon on one side of y = line: below it (y >= line) or above it.
+Polygon CutAtRow(const Polygon& in, float line, bool keepBelow) {
+    Polygon out;
+    auto inside = [&](const Vertex& v) { return keepBelow ? v.position.y >= line : v.position.y <= line; };
+    for (int i = 0; i < in.count; ++i) {
+        const Vertex& a = in.corners[i];
+        const Vertex& b = in.corners[(i + 1) % in.count];
+        if (inside(a)) out.corners[out.count++] = a;
+        if (inside(a) != inside(b) && a.position.y != line && b.position.y != line)
+            out.corners[out.count++] = CrossingAt(a, b, line);
+    }
+    return out;
+}
+
+void AddFan(const Polygon& p, std::vector<Vertex>& outVertices, std::vector<int>& outIndices) {
+    if (p.count < 3) return;
+    const int base = static_cast<int>(outVertices.size());
+    outVertices.insert(outVertices.end(), p.corners.begin(), p.corners.begin() + p.count);
+    for (int i = 1; i + 1 < p.count; ++i) outIndices.insert(outIndices.end(), {base, base + i, base + i + 1});
+}
+
 bool Inside(const Vertex& v, float width, float height) {
     return v.position.x >= 0 && v.position.x <= width && v.position.y >= 0 && v.position.y <= height;
 }
@@ -60,6 +95,50 @@ void ClipTriangles(std::span<const Vertex> vertices, std::span<const int> indice
         outVertices.insert(outVertices.end(), p.corners.begin(), p.corners.begin() + p.count);
         for (int i = 1; i + 1 < p.count; ++i) outIndices.insert(outIndices.end(), {base, base + i, base + i + 1});
     }
+}
+
+void CutIntoBands(std::span<const Vertex> vertices, std::span<const int> indices, float bandHeight,
+                  std::vector<Vertex>& outVertices, std::vector<int>& outIndices) {
+    outVertices.assign(vertices.begin(), vertices.end());
+    outIndices.clear();
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const int k[3] = {indices[t], indices[t + 1], indices[t + 2]};
+        float top = vertices[k[0]].position.y, bottom = top;
+        for (int i : k) {
+            top = std::min(top, vertices[i].position.y);
+            bottom = std::max(bottom, vertices[i].position.y);
+        }
+        const float firstLine = std::floor(top / bandHeight) * bandHeight;
+        if (firstLine + bandHeight >= bottom) {
+            outIndices.insert(outIndices.end(), k, k + 3);
+            continue;
+        }
+        Polygon rest;
+        for (int i : k) rest.corners[rest.count++] = vertices[i];
+        for (float line = firstLine + bandHeight; line < bottom; line += bandHeight) {
+            AddFan(CutAtRow(rest, line, false), outVertices, outIndices);
+            rest = CutAtRow(rest, line, true);
+        }
+        AddFan(rest, outVertices, outIndices);
+    }
+}
+
+float SoftwareRasterBand(std::span<const Vertex> vertices, std::span<const int> indices, int texels, float screenWidth) {
+    // SDL works in half pixels: a triangle's doubled area grows four times, and the products must stay
+    // well inside 32 bits, since several of them are added up.
+    constexpr double kLimit = double(std::int64_t{1} << 29);
+    bool tooLarge = false;
+    for (std::size_t t = 0; t + 2 < indices.size() && !tooLarge; t += 3) {
+        const Vertex& a = vertices[indices[t]];
+        const Vertex& b = vertices[indices[t + 1]];
+        const Vertex& c = vertices[indices[t + 2]];
+        const double doubledArea = std::abs(double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                                            double(c.position.x - a.position.x) * (b.position.y - a.position.y));
+        tooLarge = 4 * doubledArea * texels >= kLimit;
+    }
+    if (!tooLarge) return 0;
+    // A piece within a band of height h and the screen's width has a doubled area of at most width * h.
+    return std::max(1.0f, std::floor(static_cast<float>(kLimit / (4.0 * screenWidth * texels))) - 1);
 }
 
 }  // namespace platform

@@ -325,10 +325,17 @@ void SdlRenderBackend::Submit(TextureId texture, std::span<const Vertex> vertice
     if (clipToScreen) {
         // SDL's software rasteriser maps textures wrongly on triangles that reach off screen (a seam
         // along the diagonal of a large background): hand it only on-screen triangles.
-        ClipTriangles(vertices, indices, static_cast<float>(OutputWidth()), static_cast<float>(OutputHeight()),
-                      clippedVertices, clippedIndices);
+        const float width = static_cast<float>(OutputWidth());
+        ClipTriangles(vertices, indices, width, static_cast<float>(OutputHeight()), clippedVertices, clippedIndices);
         vertices = clippedVertices;
         indices = clippedIndices;
+        int texelsWide = 0, texelsHigh = 0;
+        if (sdlTexture) SDL_QueryTexture(sdlTexture, nullptr, nullptr, &texelsWide, &texelsHigh);
+        if (const float band = SoftwareRasterBand(vertices, indices, std::max(texelsWide, texelsHigh), width); band > 0) {
+            CutIntoBands(vertices, indices, band, bandedVertices, bandedIndices);
+            vertices = bandedVertices;
+            indices = bandedIndices;
+        }
     }
     sdlVertices.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {

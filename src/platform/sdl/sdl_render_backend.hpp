@@ -108,6 +108,8 @@ private:
     std::vector<SDL_Vertex> sdlVertices;
     std::vector<Vertex> clippedVertices;
     std::vector<int> clippedIndices;
+    std::vector<Vertex> bandedVertices;  // the clipped ones cut into bands, where SDL's integers would overflow
+    std::vector<int> bandedIndices;
     bool clipToScreen = false;
     bool planFill = false;
     bool opaqueUnblended = false;

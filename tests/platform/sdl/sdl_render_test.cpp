@@ -9,6 +9,8 @@
 #include "support/temp_folder.hpp"
 #include "../render/recording_backend.hpp"
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -302,6 +304,41 @@ TEST(SdlTextureCachePages, APageDescribesThePicturesPutInItPaddingIncluded) {
          AlphaCoverage::Fill::Mixed},
     };
     for (const Case& c : cases) EXPECT_EQ(page->Of(c.x0, c.y0, c.x1, c.y1), c.expected) << c.name;
+}
+
+
+// A large triangle of a wide texture, from where the stage's sky once was drawn: SDL's software
+// rasteriser multiplies its texel coordinates by its area in 32-bit integers, which overflowed here and
+// read texels far outside the picture (stray colours at the top of the screen, now and then a crash).
+TEST(SoftwareRaster, ALargeTriangleOfAWideTextureDrawsOnlyItsOwnTexels) {
+    DisplayOptions options;
+    options.headless = true;
+    options.renderer = "software";
+    PixelStage stage(options);
+    SdlRenderBackend& backend = stage.display.SdlBackend();
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 2048, 628, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(picture, nullptr);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 40, 200, 90, 255));
+    const TextureId texture = backend.Textures().AddSurface(picture);
+    SDL_FreeSurface(picture);
+    ASSERT_NE(texture, kNoTexture);
+    const Color white{1, 1, 1, 1};
+    const std::vector<Vertex> triangle = {{{0, 0}, white, {0.627732f, 0}},
+                                          {{540, 0}, white, {0.908982f, 0}},
+                                          {{540, 535.163f}, white, {0.908982f, 0.908982f}}};
+    const std::vector<int> indices = {0, 1, 2};
+    backend.BeginFrame(PixelStage::kBackground);
+    backend.DrawTriangles(texture, triangle, indices);
+    const PixelBuffer pixels = backend.ReadPixels();
+    int strays = 0;
+    for (int y = 0; y < 530; ++y)
+        for (int x = 2; x < 540; ++x) {
+            if (static_cast<float>(y) > static_cast<float>(x) * 535.163f / 540 - 2) continue;  // near or below the diagonal
+            const std::uint8_t* p = pixels.At(x, y);
+            strays += p[0] != 40 || p[1] != 200 || p[2] != 90;
+        }
+    EXPECT_EQ(strays, 0) << "pixels of the triangle that are not the picture's colour";
+    backend.Present();
 }
 
 }  // namespace
