@@ -60,6 +60,35 @@ Polygon CutAtRow(const Polygon& in, float line, bool keepBelow) {
     return out;
 }
 
+// Whether the triangles at t and t + 3 make one upright rectangle with its picture mapped straight onto
+// it: SDL's software renderer copies such a pair as a rectangle, without its triangle rasteriser.
+bool UprightPair(std::span<const Vertex> vertices, std::span<const int> indices, std::size_t t) {
+    if (t + 5 >= indices.size()) return false;
+    std::array<const Vertex*, 6> corners{};
+    for (std::size_t i = 0; i < 6; ++i) corners[i] = &vertices[indices[t + i]];
+    float left = corners[0]->position.x, right = left, top = corners[0]->position.y, bottom = top;
+    for (const Vertex* v : corners) {
+        left = std::min(left, v->position.x);
+        right = std::max(right, v->position.x);
+        top = std::min(top, v->position.y);
+        bottom = std::max(bottom, v->position.y);
+    }
+    if (left == right || top == bottom) return false;
+    const Vertex* at[2][2] = {};
+    for (const Vertex* v : corners) {
+        const bool onX = v->position.x == left || v->position.x == right;
+        const bool onY = v->position.y == top || v->position.y == bottom;
+        if (!onX || !onY) return false;
+        at[v->position.x == right][v->position.y == bottom] = v;
+    }
+    for (const auto& column : at)
+        for (const Vertex* v : column)
+            if (!v) return false;
+    // The texture coordinates follow the axes: u alike down each side, v alike along each edge.
+    return at[0][0]->uv.x == at[0][1]->uv.x && at[1][0]->uv.x == at[1][1]->uv.x && at[0][0]->uv.y == at[1][0]->uv.y &&
+           at[0][1]->uv.y == at[1][1]->uv.y;
+}
+
 void AddFan(const Polygon& p, std::vector<Vertex>& outVertices, std::vector<int>& outIndices) {
     if (p.count < 3) return;
     const int base = static_cast<int>(outVertices.size());
@@ -102,6 +131,12 @@ void CutIntoBands(std::span<const Vertex> vertices, std::span<const int> indices
     outVertices.assign(vertices.begin(), vertices.end());
     outIndices.clear();
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        if (UprightPair(vertices, indices, t)) {
+            outIndices.insert(outIndices.end(), indices.begin() + static_cast<std::ptrdiff_t>(t),
+                              indices.begin() + static_cast<std::ptrdiff_t>(t + 6));
+            t += 3;
+            continue;
+        }
         const int k[3] = {indices[t], indices[t + 1], indices[t + 2]};
         float top = vertices[k[0]].position.y, bottom = top;
         for (int i : k) {
@@ -129,6 +164,10 @@ float SoftwareRasterBand(std::span<const Vertex> vertices, std::span<const int> 
     constexpr double kLimit = double(std::int64_t{1} << 29);
     bool tooLarge = false;
     for (std::size_t t = 0; t + 2 < indices.size() && !tooLarge; t += 3) {
+        if (UprightPair(vertices, indices, t)) {
+            t += 3;
+            continue;
+        }
         const Vertex& a = vertices[indices[t]];
         const Vertex& b = vertices[indices[t + 1]];
         const Vertex& c = vertices[indices[t + 2]];

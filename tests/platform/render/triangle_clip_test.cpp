@@ -152,6 +152,29 @@ TEST(SoftwareRasterBand, CutsOnlyWhatWouldOverflowAndThenEnough) {
     EXPECT_EQ(SoftwareRasterBand(sprite, triangle, 2048, kW), 0) << "a sprite-sized triangle of an atlas page";
 }
 
+// SDL copies an upright rectangle with its picture mapped straight onto it as a rectangle, which cannot
+// overflow and is much faster than its triangles: such pairs are left whole, the rest of the batch is cut.
+TEST(SoftwareRasterBand, LeavesUprightRectanglesWhole) {
+    const Color white{1, 1, 1, 1};
+    std::vector<Vertex> batch = {{{0, 0}, white, {0.5f, 0}}, {{540, 0}, white, {0.9f, 0}},
+                                 {{540, 960}, white, {0.9f, 0.9f}}, {{0, 960}, white, {0.5f, 0.9f}}};
+    std::vector<int> indices = {0, 1, 2, 0, 2, 3};
+    EXPECT_EQ(SoftwareRasterBand(batch, indices, 2048, kW), 0) << "the screen-sized rectangle alone";
+    // The same picture turned a little is drawn as triangles, and would overflow.
+    batch.push_back({{0, 0}, white, {0.5f, 0}});
+    batch.push_back({{540, 10}, white, {0.9f, 0}});
+    batch.push_back({{530, 960}, white, {0.9f, 0.9f}});
+    indices.insert(indices.end(), {4, 5, 6});
+    const float band = SoftwareRasterBand(batch, indices, 2048, kW);
+    ASSERT_GT(band, 0);
+    std::vector<Vertex> outV;
+    std::vector<int> outI;
+    CutIntoBands(batch, indices, band, outV, outI);
+    EXPECT_EQ(std::vector<int>(outI.begin(), outI.begin() + 6), std::vector<int>({0, 1, 2, 0, 2, 3}));
+    EXPECT_GT(outI.size(), 9u) << "the turned triangle is cut";
+    EXPECT_EQ(SoftwareRasterBand(outV, outI, 2048, kW), 0);
+}
+
 }  // namespace
 }  // namespace triangle_clip_test
 }  // namespace platform
