@@ -60,8 +60,9 @@ Polygon CutAtRow(const Polygon& in, float line, bool keepBelow) {
     return out;
 }
 
-// Whether the triangles at t and t + 3 make one upright rectangle with its picture mapped straight onto
-// it: SDL's software renderer copies such a pair as a rectangle, without its triangle rasteriser.
+// Whether the triangles at t and t + 3 make one upright rectangle of one colour with its picture mapped
+// straight onto it: SDL's software renderer copies such a pair as a rectangle, without its triangle
+// rasteriser.
 bool UprightPair(std::span<const Vertex> vertices, std::span<const int> indices, std::size_t t) {
     if (t + 5 >= indices.size()) return false;
     std::array<const Vertex*, 6> corners{};
@@ -76,6 +77,8 @@ bool UprightPair(std::span<const Vertex> vertices, std::span<const int> indices,
     if (left == right || top == bottom) return false;
     const Vertex* at[2][2] = {};
     for (const Vertex* v : corners) {
+        const Color c = corners[0]->color;
+        if (v->color.r != c.r || v->color.g != c.g || v->color.b != c.b || v->color.a != c.a) return false;
         const bool onX = v->position.x == left || v->position.x == right;
         const bool onY = v->position.y == top || v->position.y == bottom;
         if (!onX || !onY) return false;

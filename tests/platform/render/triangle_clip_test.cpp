@@ -160,6 +160,9 @@ TEST(SoftwareRasterBand, LeavesUprightRectanglesWhole) {
                                  {{540, 960}, white, {0.9f, 0.9f}}, {{0, 960}, white, {0.5f, 0.9f}}};
     std::vector<int> indices = {0, 1, 2, 0, 2, 3};
     EXPECT_EQ(SoftwareRasterBand(batch, indices, 2048, kW), 0) << "the screen-sized rectangle alone";
+    std::vector<Vertex> shaded = batch;
+    shaded[2].color = {0.5f, 0.5f, 0.5f, 1};
+    EXPECT_GT(SoftwareRasterBand(shaded, indices, 2048, kW), 0) << "shaded corner by corner, it is drawn as triangles";
     // The same picture turned a little is drawn as triangles, and would overflow.
     batch.push_back({{0, 0}, white, {0.5f, 0}});
     batch.push_back({{540, 10}, white, {0.9f, 0}});
