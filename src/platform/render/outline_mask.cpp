@@ -62,7 +62,10 @@ OutlineMask::OutlineMask(const std::uint8_t* source, int pictureWidth, int pictu
     const PaddedPicture picture(source, pictureWidth, pictureHeight, texelBytes, rowBytes, 2 * margin + 1);
     // What the copies leave of whatever lies below, pixel by pixel.
     std::vector<float> uncovered(static_cast<std::size_t>(width) * height, 1.0f);
+    // Only pixels that read an inked texel change: the rest read clear ones.
+    const Ink& ink = picture.InkBounds();
     for (Vec2 direction : kAround) {
+        if (ink.Empty()) break;
         // Mask pixel (x, y) reads the copy at picture position (x - margin - dx, y - margin - dy): between
         // the same four texels, with the same weights, everywhere.
         const float fromX = -static_cast<float>(margin) - direction.x * outlineWidth;
@@ -72,9 +75,6 @@ OutlineMask::OutlineMask(const std::uint8_t* source, int pictureWidth, int pictu
         const float fx = fromX - static_cast<float>(x0);
         const float fy = fromY - static_cast<float>(y0);
         const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-        // Only pixels that read an inked texel change: the rest read clear ones.
-        const Ink& ink = picture.InkBounds();
-        if (ink.Empty()) break;
         const int yFrom = std::max(0, ink.top - y0 - 1), yTo = std::min(height, ink.bottom - y0 + 1);
         const int xFrom = std::max(0, ink.left - x0 - 1), xTo = std::min(width, ink.right - x0 + 1);
         for (int y = yFrom; y < yTo; ++y) {
