@@ -1,22 +1,26 @@
 // Start-up of the real binary: `swerve --headless --frames 1` from exec to exit, with the game's assets,
 // for each renderer; and `swerve --frames 1` in a window on the X display of DISPLAY (Xvfb: scripts/bench
-// starts one when none is set), from exec to the exit that follows its first presented frame, so an
-// upper bound of the time to that frame: once with OpenGL kept whatever it runs on, once as a player's
-// start picks its renderer. Each timed start finds the data folder an earlier start made,
-// as a player's start does; FirstStartup makes a new one each time. Reports the wall time per run and
-// the child's peak resident memory. The binary is looked for beside this program's build folder (<build>/swerve); SWERVE_BINARY
-// overrides.
+// starts one when none is set), from exec to the first picture the X server receives in the game's
+// window (its first presented frame, seen through the X Damage extension), with the time to its exit
+// beside it: once with OpenGL kept whatever it runs on, once as a player's start picks its renderer.
+// Each timed start finds the data folder an earlier start made, as a player's start does; FirstStartup
+// makes a new one each time. Reports the wall time per run and the child's peak resident memory. The
+// binary is looked for beside this program's build folder (<build>/swerve); SWERVE_BINARY overrides.
 #include "support/temp_folder.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -58,8 +62,8 @@ std::vector<std::string> EnvironmentWith(const std::string& name, const std::str
     return variables;
 }
 
-// One run; false when it could not start or did not exit with status 0.
-bool RunOnce(const std::vector<std::string>& args, const std::vector<std::string>& environment, long& peakKb) {
+// Starts a run with stdout and stderr to /dev/null; its process id, or -1 when it could not start.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
     std::vector<char*> argv = Pointers(args);
     std::vector<char*> envp = Pointers(environment);
     posix_spawn_file_actions_t actions;
@@ -69,12 +73,28 @@ bool RunOnce(const std::vector<std::string>& args, const std::vector<std::string
     pid_t pid = 0;
     int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (failed) return false;
+    return failed ? -1 : pid;
+}
+
+// Waits for the run to end; false when it did not exit with status 0.
+bool Reap(pid_t pid, long& peakKb) {
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return false;
     peakKb = std::max(peakKb, usage.ru_maxrss);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether the run has ended, leaving it to Reap.
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+}
+
+// One run; false when it could not start or did not exit with status 0.
+bool RunOnce(const std::vector<std::string>& args, const std::vector<std::string>& environment, long& peakKb) {
+    const pid_t pid = Spawn(args, environment);
+    return pid > 0 && Reap(pid, peakKb);
 }
 
 // The command line of one start on the data folder given.
@@ -132,17 +152,117 @@ bool HasDisplay(benchmark::State& state) {
     return false;
 }
 
+// The first picture drawn into a window made after Arm: the X server reports damage, the change of a
+// window's pixels, however they came (an OpenGL swap or the window's own pixels put there). SDL's windows
+// have no background of their own, so mapping one changes none of its pixels. Made once per benchmark;
+// the display must be one no other program opens windows on meanwhile (Xvfb).
+class FirstPicture {
+public:
+    FirstPicture() {
+        display = XOpenDisplay(nullptr);
+        if (!display) {
+            problem = "cannot open the X display";
+            return;
+        }
+        int errorBase = 0;
+        if (!XDamageQueryExtension(display, &damageEventBase, &errorBase)) {
+            problem = "the X server has no Damage extension";
+            return;
+        }
+        // A window may be gone before its damage is asked for, or take none (input only): the X
+        // server's refusals are expected, and Xlib's default answer to them is to end the program.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+    }
+    ~FirstPicture() {
+        if (display) XCloseDisplay(display);
+    }
+    FirstPicture(const FirstPicture&) = delete;
+    FirstPicture& operator=(const FirstPicture&) = delete;
+
+    const std::string& Problem() const { return problem; }
+
+    // Forgets what earlier runs' windows reported.
+    void Arm() { XSync(display, True); }
+
+    // Waits until a window made since Arm is drawn into (true), the run `pid` ends or `deadline` passes.
+    bool Wait(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+        while (true) {
+            if (Reported()) return true;
+            if (Ended(pid) || std::chrono::steady_clock::now() > deadline) {
+                // A report may still be on its way: a round trip brings in all the server has sent.
+                XSync(display, False);
+                return Reported();
+            }
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, 1);
+        }
+    }
+
+private:
+    // Reads the events that have come: asks for the damage of each new window; true at the first report.
+    bool Reported() {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == CreateNotify) {
+                XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+                XFlush(display);
+            } else if (event.type == damageEventBase + XDamageNotify) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Display* display = nullptr;
+    int damageEventBase = 0;
+    std::string problem;
+};
+
 // The other benchmarks keep SDL on its offscreen driver; these open a real window. `renderDriver`, when
-// given, is the SDL_RENDER_DRIVER the start finds in its environment.
+// given, is the SDL_RENDER_DRIVER the start finds in its environment. The time of a run is to its first
+// picture; `exit_ms` is the mean time to its exit.
 void MeasureWindowed(benchmark::State& state, const char* renderer, const char* renderDriver) {
     if (!HasDisplay(state)) return;
-    const Arguments args = [renderer](const std::string& dataDir) {
+    FirstPicture watcher;
+    if (!watcher.Problem().empty()) {
+        state.SkipWithError(watcher.Problem().c_str());
+        return;
+    }
+    const auto args = [renderer](const std::string& dataDir) {
         return std::vector<std::string>{Binary().string(), "--frames", "1", "--data-dir", dataDir, "--renderer", renderer};
     };
     std::vector<std::string> environment = EnvironmentWith("SDL_VIDEODRIVER", "x11");
     std::erase_if(environment, [](const std::string& v) { return v.starts_with("SDL_RENDER_DRIVER="); });
     if (renderDriver) environment.push_back(std::string("SDL_RENDER_DRIVER=") + renderDriver);
-    Measure(state, args, environment, Start::Again);
+    long peakKb = 0;
+    // As Start::Again: the timed starts find the data folder this one made.
+    testsupport::TempFolder kept("swerve-startup-bench");
+    const std::vector<std::string> command = args(kept.Path().string());
+    if (!RunOnce(command, environment, peakKb)) {
+        state.SkipWithError(("cannot run " + command[0]).c_str());
+        return;
+    }
+    double exitSeconds = 0;
+    for (auto _ : state) {
+        watcher.Arm();
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t pid = Spawn(command, environment);
+        const bool drawn = pid > 0 && watcher.Wait(pid, start + std::chrono::seconds(30));
+        const auto firstPicture = std::chrono::steady_clock::now();
+        std::fprintf(stderr, "DAMAGE %.3f\n", std::chrono::duration<double, std::milli>(firstPicture.time_since_epoch()).count());
+        const bool exited = pid > 0 && Reap(pid, peakKb);
+        exitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!exited || !drawn) {
+            state.SkipWithError(exited ? "the window received no picture" : ("cannot run " + command[0]).c_str());
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(firstPicture - start).count());
+    }
+    state.counters["exit_ms"] = 1e3 * exitSeconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
 }
 
 // A window whose OpenGL rasterises on the processor (Mesa's llvmpipe on a machine without a GPU, Xvfb
