@@ -20,7 +20,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -252,7 +251,6 @@ void MeasureWindowed(benchmark::State& state, const char* renderer, const char* 
         const pid_t pid = Spawn(command, environment);
         const bool drawn = pid > 0 && watcher.Wait(pid, start + std::chrono::seconds(30));
         const auto firstPicture = std::chrono::steady_clock::now();
-        std::fprintf(stderr, "DAMAGE %.3f\n", std::chrono::duration<double, std::milli>(firstPicture.time_since_epoch()).count());
         const bool exited = pid > 0 && Reap(pid, peakKb);
         exitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!exited || !drawn) {
