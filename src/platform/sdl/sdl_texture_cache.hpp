@@ -30,9 +30,12 @@ class SpriteDecodeBatch;
 // texture each. Rasters nobody drew for a while are dropped; they are made again if drawn again.
 class SdlTextureCache {
 public:
-    static constexpr int kAtlasSize = 2048;
+    // A page holds the menu's pictures, and the stage's take one or two: a driver makes a page's
+    // 4 MB when it is first needed (a software one zero-fills them in that frame), where a 2048 page
+    // made 16 MB for pictures that filled a third of it. Sixteen pages hold what four of those did.
+    static constexpr int kAtlasSize = 1024;
     static constexpr int kAtlasMaxPicture = 256;  // longer side, in pixels
-    static constexpr int kMaxAtlasPages = 4;
+    static constexpr int kMaxAtlasPages = 16;
 
     // `ahead`: pictures decoded while the renderer was being made, taken by the first frame that asks
     // for them and let go after it.
