@@ -1,0 +1,96 @@
+#include "pixel_fixture.hpp"
+
+#include "platform/sdl/sdl_render_backend.hpp"
+#include "platform/sdl/sdl_texture_cache.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+namespace sdl_atlas_pages_test {
+
+// A ring, so that the picture is neither clear nor one flat colour and goes into an atlas page.
+std::string Ring(int side, const std::string& colour) {
+    const std::string s = std::to_string(side), half = std::to_string(side / 2);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s + "\" height=\"" + s + "\" viewBox=\"0 0 " + s +
+           " " + s + "\"><circle cx=\"" + half + "\" cy=\"" + half + "\" r=\"" + std::to_string(side / 3) +
+           "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" + std::to_string(side / 8) + "\"/></svg>";
+}
+
+// The region's texels, copied to the top-left corner of the frame and read back.
+std::vector<Uint8> Shown(SdlRenderBackend& backend, const TextureRegion& region) {
+    SDL_Renderer* renderer = backend.Handle();
+    SDL_Texture* texture = backend.Textures().Get(region.texture);
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const SDL_Rect from{static_cast<int>(std::lround(region.uv.u0 * w)), static_cast<int>(std::lround(region.uv.v0 * h)),
+                        static_cast<int>(std::lround((region.uv.u1 - region.uv.u0) * w)),
+                        static_cast<int>(std::lround((region.uv.v1 - region.uv.v0) * h))};
+    const SDL_Rect to{0, 0, from.w, from.h};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, &from, &to);
+    std::vector<Uint8> pixels(static_cast<std::size_t>(from.w) * from.h * 4);
+    SDL_RenderReadPixels(renderer, &to, SDL_PIXELFORMAT_RGBA32, pixels.data(), from.w * 4);
+    return pixels;
+}
+
+class AtlasPages : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        setenv("LANG", "en_US.UTF-8", 1);
+        options.headless = true;
+        options.renderer = GetParam() == "default" ? "" : GetParam();
+    }
+    DisplayOptions options;
+};
+
+// Pictures as large as a page takes, more than all its pages hold: those that find no room get a texture
+// of their own and show the same texels as they do from a page.
+TEST_P(AtlasPages, APictureThatFindsNoPageGetsATextureOfItsOwnWithTheSamePixels) {
+    SdlDisplay display(options);
+    auto& backend = static_cast<SdlRenderBackend&>(display.Backend());
+    SdlTextureCache& cache = backend.Textures();
+    constexpr int kSide = SdlTextureCache::kAtlasMaxPicture;
+    const int perPage = (SdlTextureCache::kAtlasSize / kSide) * (SdlTextureCache::kAtlasSize / kSide);
+    const int count = SdlTextureCache::kMaxAtlasPages * perPage + 3;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    std::vector<TextureRegion> regions;
+    for (int i = 0; i < count; ++i) {
+        sprites.push_back(Sprite::FromBytes(Ring(kSide, i % 2 ? "#FF3D57" : "#2F7440"), "sprites/ring" + std::to_string(i) + ".svg"));
+        regions.push_back(cache.SpriteTexture(*sprites.back(), kSide - 8));
+        ASSERT_NE(regions.back().texture, kNoTexture) << "picture " << i;
+    }
+    EXPECT_EQ(cache.AtlasPages(), SdlTextureCache::kMaxAtlasPages);
+
+    std::set<TextureId> pages;
+    for (const TextureRegion& r : regions)
+        if (r.uv.u0 > 0 || r.uv.v0 > 0 || r.uv.u1 < 1 || r.uv.v1 < 1) pages.insert(r.texture);
+    EXPECT_EQ(pages.size(), static_cast<std::size_t>(SdlTextureCache::kMaxAtlasPages));
+    const TextureRegion& last = regions.back();
+    EXPECT_FALSE(pages.contains(last.texture));
+    EXPECT_EQ(last.uv.u0, 0);
+    EXPECT_EQ(last.uv.v0, 0);
+    EXPECT_EQ(last.uv.u1, 1);
+    EXPECT_EQ(last.uv.v1, 1);
+
+    // The same picture in a cache with room: its page's texels are those of the texture of its own.
+    SdlDisplay roomy(options);
+    auto& roomyBackend = static_cast<SdlRenderBackend&>(roomy.Backend());
+    const TextureRegion inPage = roomyBackend.Textures().SpriteTexture(*sprites.back(), kSide - 8);
+    ASSERT_NE(inPage.uv.u1, 1);
+    EXPECT_EQ(Shown(backend, last), Shown(roomyBackend, inPage));
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, AtlasPages, ::testing::Values("default", "software"), RendererName);
+
+}  // namespace sdl_atlas_pages_test
+}  // namespace platform::testing
