@@ -30,9 +30,9 @@ class SpriteDecodeBatch;
 // texture each. Rasters nobody drew for a while are dropped; they are made again if drawn again.
 class SdlTextureCache {
 public:
-    // A page holds the menu's pictures, and the stage's take one or two: a driver makes a page's
-    // 4 MB when it is first needed (a software one zero-fills them in that frame), where a 2048 page
-    // made 16 MB for pictures that filled a third of it. Sixteen pages hold what four of those did.
+    // A page holds the menu's pictures, and the stage's take one or two. A driver makes a page's 4 MB
+    // when it is first needed (a software one zero-fills them in that frame); a 2048 page would be
+    // 16 MB, two thirds of it empty. Sixteen pages (64 MB) hold as many pictures as four of 2048.
     static constexpr int kAtlasSize = 1024;
     static constexpr int kAtlasMaxPicture = 256;  // longer side, in pixels
     static constexpr int kMaxAtlasPages = 16;
