@@ -1,3 +1,4 @@
+#include "atlas_pictures.hpp"
 #include "pixel_fixture.hpp"
 
 #include "platform/sdl/sdl_render_backend.hpp"
@@ -5,7 +6,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -14,32 +14,6 @@
 
 namespace platform::testing {
 namespace sdl_atlas_pages_test {
-
-// A ring, so that the picture is neither clear nor one flat colour and goes into an atlas page.
-std::string Ring(int side, const std::string& colour) {
-    const std::string s = std::to_string(side), half = std::to_string(side / 2);
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s + "\" height=\"" + s + "\" viewBox=\"0 0 " + s +
-           " " + s + "\"><circle cx=\"" + half + "\" cy=\"" + half + "\" r=\"" + std::to_string(side / 3) +
-           "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" + std::to_string(side / 8) + "\"/></svg>";
-}
-
-// The region's texels, copied to the top-left corner of the frame and read back.
-std::vector<Uint8> Shown(SdlRenderBackend& backend, const TextureRegion& region) {
-    SDL_Renderer* renderer = backend.Handle();
-    SDL_Texture* texture = backend.Textures().Get(region.texture);
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    const SDL_Rect from{static_cast<int>(std::lround(region.uv.u0 * w)), static_cast<int>(std::lround(region.uv.v0 * h)),
-                        static_cast<int>(std::lround((region.uv.u1 - region.uv.u0) * w)),
-                        static_cast<int>(std::lround((region.uv.v1 - region.uv.v0) * h))};
-    const SDL_Rect to{0, 0, from.w, from.h};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, &from, &to);
-    std::vector<Uint8> pixels(static_cast<std::size_t>(from.w) * from.h * 4);
-    SDL_RenderReadPixels(renderer, &to, SDL_PIXELFORMAT_RGBA32, pixels.data(), from.w * 4);
-    return pixels;
-}
 
 class AtlasPages : public ::testing::TestWithParam<std::string> {
 protected:
@@ -65,7 +39,7 @@ TEST_P(AtlasPages, APictureThatFindsNoPageGetsATextureOfItsOwnWithTheSamePixels)
     std::vector<std::shared_ptr<Sprite>> sprites;
     std::vector<TextureRegion> regions;
     for (int i = 0; i < count; ++i) {
-        sprites.push_back(Sprite::FromBytes(Ring(kSide, i % 2 ? "#FF3D57" : "#2F7440"), "sprites/ring" + std::to_string(i) + ".svg"));
+        sprites.push_back(Sprite::FromBytes(RingSvg(kSide, i % 2 ? "#FF3D57" : "#2F7440"), "sprites/ring" + std::to_string(i) + ".svg"));
         regions.push_back(cache.SpriteTexture(*sprites.back(), kSide - 8));
         ASSERT_NE(regions.back().texture, kNoTexture) << "picture " << i;
     }
@@ -87,7 +61,7 @@ TEST_P(AtlasPages, APictureThatFindsNoPageGetsATextureOfItsOwnWithTheSamePixels)
     auto& roomyBackend = static_cast<SdlRenderBackend&>(roomy.Backend());
     const TextureRegion inPage = roomyBackend.Textures().SpriteTexture(*sprites.back(), kSide - 8);
     ASSERT_NE(inPage.uv.u1, 1);
-    EXPECT_EQ(Shown(backend, last), Shown(roomyBackend, inPage));
+    EXPECT_EQ(ShownRegion(backend, last), ShownRegion(roomyBackend, inPage));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, AtlasPages, ::testing::Values("default", "software"), RendererName);
