@@ -3,6 +3,7 @@
 #include "platform/core/log.hpp"
 #include "platform/render/triangle_clip.hpp"
 #include "platform/sdl/module_pin.hpp"
+#include "platform/sdl/offscreen_frame_queue.hpp"
 #include "platform/sdl/sdl_image_library.hpp"
 #include "platform/sdl/sdl_text_rasterizer.hpp"
 #include "platform/sdl/sdl_texture_cache.hpp"
@@ -196,8 +197,10 @@ void SdlRenderBackend::Open() {
     opaqueUnblended = options.planFill;
     // The offscreen window's surface is a pixel buffer, and swapping a pixel buffer does nothing: without
     // a flush, frame after frame would pile up in the driver unrasterised, and its memory with them.
-    if (options.headless && std::string_view(name).substr(0, 6) == "opengl")
-        flushGl = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+    if (options.headless && std::string_view(name).substr(0, 6) == "opengl") {
+        offscreenContext = SDL_GL_GetCurrentContext();
+        offscreenFrames = std::make_unique<OffscreenFrameQueue>(OffscreenFrameQueue::CurrentContext());
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     textures = std::make_unique<SdlTextureCache>(renderer, std::move(ahead));
     text = std::make_unique<SdlTextRasterizer>(*textures, options.fontPath);
@@ -213,6 +216,9 @@ SdlRenderBackend::~SdlRenderBackend() {
     text.reset();
     textures.reset();
     ahead.reset();
+    // Another renderer's context may be current by now.
+    if (offscreenFrames && offscreenContext) SDL_GL_MakeCurrent(window.Handle(), offscreenContext);
+    offscreenFrames.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
 }
 
@@ -434,7 +440,7 @@ void SdlRenderBackend::DrawFrameOnce() {
 }
 
 void SdlRenderBackend::FlushOffscreen() {
-    if (flushGl) flushGl();
+    if (offscreenFrames) offscreenFrames->Hand();
 }
 
 // Draws this frame's calls into the kept picture where they differ from those it shows.

@@ -17,6 +17,7 @@ union SDL_Event;
 
 namespace platform {
 
+class OffscreenFrameQueue;
 class SdlTextRasterizer;
 class SdlTextureCache;
 class SpriteDecodeBatch;
@@ -113,7 +114,8 @@ private:
     bool clipToScreen = false;
     bool planFill = false;
     bool opaqueUnblended = false;
-    void (*flushGl)() = nullptr;  // headless OpenGL: presenting alone hands the driver nothing
+    std::unique_ptr<OffscreenFrameQueue> offscreenFrames;  // headless OpenGL: presenting alone hands the driver nothing
+    void* offscreenContext = nullptr;                     // and the context its fences belong to
     FillPlan fillPlan;
     std::vector<TriangleBatch> batches;
     bool reportedGeometryError = false;
