@@ -9,10 +9,10 @@ namespace platform {
 // Hands each frame of a headless OpenGL renderer to the driver, and keeps at most kFramesInFlight of
 // them unfinished there, as a window's swap chain would. A pixel buffer's swap does nothing, so without
 // a flush no frame would ever be drawn; with a flush alone the game may run ahead of a slow driver, which
-// then queues frame after frame. Mesa's llvmpipe keeps the frames it queued for good (64 at most), and
-// once it holds that many it waits for the newest before taking another: every frame after that waits
-// for the one before, and nothing overlaps. A fence on each frame, and a wait for the oldest once more
-// are unfinished, keep the driver drawing one frame while the game makes the next.
+// then queues frame after frame. Mesa's llvmpipe keeps every frame slot it has made (64 at most) and,
+// once it has made that many, makes each new frame wait for the slot the frame before used: from then
+// on no frame is drawn while the next one is made. A fence on each frame, and a wait for the oldest
+// once more are unfinished, keep the driver drawing one frame while the game makes the next.
 class OffscreenFrameQueue {
 public:
     static constexpr std::size_t kFramesInFlight = 2;
