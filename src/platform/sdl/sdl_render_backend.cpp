@@ -522,6 +522,7 @@ void SdlRenderBackend::Present() {
     }
     if (kept) SDL_RenderCopy(renderer, kept, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    FlushOffscreen();
 }
 
 // The window's pixels already hold the picture: the display is sent only the part that changed.
