@@ -68,17 +68,70 @@ PostgresCluster::PostgresCluster() : bin(PostgresBinaries()), port(FreeLoopbackP
     if (Run({(bin / "pg_ctl").string(), "-D", data, "-l", (root / "postgres.log").string(), "-o", options, "-w", "-s", "start"}) != 0)
         throw std::runtime_error("pg_ctl start failed; see " + (root / "postgres.log").string());
     started = true;
+    try {
+        StartWatcher();
+    } catch (...) {
+        Run(StopCommand());
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+        throw;
+    }
 }
 
 PostgresCluster::~PostgresCluster() {
-    if (started) Run({(bin / "pg_ctl").string(), "-D", (root / "data").string(), "-m", "immediate", "-s", "stop"});
+    if (started) Run(StopCommand());
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
+    if (watcher >= 0) {
+        // A line tells the watcher that the cluster is gone already.
+        [[maybe_unused]] const ssize_t written = write(watcher, "gone\n", 5);
+        close(watcher);
+    }
+}
+
+std::vector<std::string> PostgresCluster::StopCommand() const {
+    return {(bin / "pg_ctl").string(), "-D", (root / "data").string(), "-m", "immediate", "-s", "stop"};
+}
+
+std::vector<std::string> PostgresCluster::AsOwner(std::vector<std::string> command) const {
+    if (!runAs.empty()) command.insert(command.begin(), {"runuser", "-u", runAs, "--"});
+    return command;
+}
+
+// The server runs detached from the test program, so a test program that ctest kills for its time, or
+// that crashes, would leave it running and its folder behind. The watcher waits on a pipe that only this
+// process writes: at its end without a line, it stops the cluster and removes the folder. `setsid -f`
+// leaves it in a session of its own whose parent has exited, so that killing the test program's process
+// tree does not take it along; it holds none of the test program's output, which ctest reads to its end.
+void PostgresCluster::StartWatcher() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make the cluster watcher's pipe");
+    std::vector<std::string> command = {"setsid", "-f", "/bin/sh", "-c",
+                                        "read -r line || { \"$@\"; rm -rf -- \"$0\"; }", root.string()};
+    for (std::string& part : AsOwner(StopCommand())) command.push_back(std::move(part));
+    std::vector<char*> argv;
+    for (std::string& part : command) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, ends[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    close(ends[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        close(ends[1]);
+        throw std::runtime_error("cannot start the cluster's watcher");
+    }
+    watcher = ends[1];
 }
 
 int PostgresCluster::Run(std::vector<std::string> command) const {
     // Their chatter goes to a file beside the cluster; only failures are worth reading, and they are named.
-    if (!runAs.empty()) command.insert(command.begin(), {"runuser", "-u", runAs, "--"});
+    command = AsOwner(std::move(command));
     std::vector<char*> argv;
     for (std::string& part : command) argv.push_back(part.data());
     argv.push_back(nullptr);
