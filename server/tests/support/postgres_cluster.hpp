@@ -9,8 +9,9 @@ namespace server_test {
 // A PostgreSQL cluster of its own in a temporary folder, on a free loopback port, stopped and removed
 // on destruction, or, when the test program ends without destroying it (killed for its time, crashed),
 // by a watcher process that outlives it. When the tests run as root (CI), the cluster runs as the
-// postgres user, since the database refuses to run as root. fsync is off: the cluster is thrown away, and a killed swerve-server
-// does not kill the database, so durability across the server's crash does not rest on it.
+// postgres user, since the database refuses to run as root. fsync is off: the cluster is thrown away,
+// and a killed swerve-server does not kill the database, so durability across the server's crash does
+// not rest on it.
 class PostgresCluster {
 public:
     PostgresCluster();
