@@ -16,6 +16,15 @@
 
 namespace platform::testing {
 
+// Headless display options for the renderer a test parameter names: "default" for SDL's accelerated
+// one, otherwise the SDL render driver of that name.
+inline DisplayOptions HeadlessOptions(const std::string& rendererName) {
+    DisplayOptions options;
+    options.headless = true;
+    options.renderer = rendererName == "default" ? "" : rendererName;
+    return options;
+}
+
 // A headless 540x960 window opened with `options` and a world drawing to it: a black background and a
 // main camera seeing 100 pixels a world unit around the origin.
 class PixelStage {
@@ -60,12 +69,7 @@ public:
     static constexpr Color kBackground = PixelStage::kBackground;
     static constexpr float kTolerance = 0.07f;
 
-    static DisplayOptions Options() {
-        DisplayOptions options;
-        options.headless = true;
-        options.renderer = GetParam() == "default" ? "" : GetParam();
-        return options;
-    }
+    static DisplayOptions Options() { return HeadlessOptions(GetParam()); }
 
 protected:
     SpriteRenderer& AddSprite(std::shared_ptr<Sprite> sprite, Vec3 position) {

@@ -6,7 +6,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,14 +16,7 @@ namespace sdl_atlas_pages_test {
 
 class AtlasPages : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        setenv("LANG", "en_US.UTF-8", 1);
-        options.headless = true;
-        options.renderer = GetParam() == "default" ? "" : GetParam();
-    }
-    DisplayOptions options;
+    DisplayOptions options = HeadlessOptions(GetParam());
 };
 
 // Pictures as large as a page takes, more than all its pages hold: those that find no room get a texture

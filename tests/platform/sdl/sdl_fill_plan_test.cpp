@@ -44,9 +44,7 @@ std::shared_ptr<Sprite> Ball() {
 }
 
 DisplayOptions Planned(const std::string& rendererName, bool planFill) {
-    DisplayOptions options;
-    options.headless = true;
-    options.renderer = rendererName == "default" ? "" : rendererName;
+    DisplayOptions options = HeadlessOptions(rendererName);
     options.planFill = planFill;
     return options;
 }

@@ -35,8 +35,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         setenv("LANG", "en_US.UTF-8", 1);
-        options.headless = true;
-        options.renderer = GetParam() == "default" ? "" : GetParam();
+        options = HeadlessOptions(GetParam());
         plainDisplay = std::make_unique<SdlDisplay>(options);
         preparedDisplay = std::make_unique<SdlDisplay>(options);
         sprites = {

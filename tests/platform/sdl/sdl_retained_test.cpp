@@ -25,10 +25,8 @@ std::shared_ptr<Sprite> Square(const std::string& fill, const std::string& name)
 }
 
 DisplayOptions Drawn(const std::string& rendererName, bool retained) {
-    DisplayOptions options;
-    options.headless = true;
+    DisplayOptions options = HeadlessOptions(rendererName);
     options.retained = retained;
-    options.renderer = rendererName == "default" ? "" : rendererName;
     return options;
 }
 
