@@ -10,6 +10,7 @@
 #include "platform/core/world.hpp"
 #include "platform/data/registry.hpp"
 #include "platform/device/device.hpp"
+#include "platform/device/huge_page_heap.hpp"
 #include "platform/host/app_host.hpp"
 #include "platform/app/monkey.hpp"
 #include "platform/input/script_player.hpp"
@@ -38,6 +39,9 @@ struct UsageError : std::runtime_error {
 };
 
 constexpr double kLongestWindowedFrame = 0.1;
+// More than a windowed start-up allocates in large blocks on the main thread (about 40 MB of textures
+// and pictures); only what is touched becomes resident.
+constexpr std::size_t kHugePageReserve = std::size_t{64} << 20;
 
 // An output file asked for on the command line that could not be written: the run has failed.
 std::runtime_error CannotWrite(const std::string& flag, const std::string& file, const std::string& why) {
@@ -307,6 +311,8 @@ int RunApp(const AppOptions& options, const GameSetup& game) {
 }
 
 int RunApp(int argc, char** argv, const GameSetup& game) {
+    // Before the blocks of a start-up are allocated: the pictures, the window and the GL driver's textures.
+    HugePageHeap::Prepare(kHugePageReserve);
     CommandLine line = CommandLine::Parse(argc, argv);
     if (argc > 0) line.options.startedAs = argv[0];
     switch (line.outcome) {
