@@ -74,7 +74,12 @@ bool SameWithoutPause(const Json& a, const Json& b) {
 
 // On a failure, both frames as WithoutPause leaves them.
 std::string BothWithoutPause(const Json& a, const Json& b) {
-    return "\n" + WithoutPause(a).dump() + "\n" + WithoutPause(b).dump();
+    // Appended in turn: g++ 12 at -O2 warns falsely (-Warray-bounds) on a literal plus a temporary string.
+    std::string both = "\n";
+    both += WithoutPause(a).dump();
+    both += "\n";
+    both += WithoutPause(b).dump();
+    return both;
 }
 
 Json Object(const Json& frame, const std::string& path) {
