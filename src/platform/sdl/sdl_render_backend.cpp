@@ -443,6 +443,19 @@ void SdlRenderBackend::FlushOffscreen() {
     if (offscreenFrames) offscreenFrames->Hand();
 }
 
+// The clearing colour replaces what was there in `area`, as clearing the screen would. The whole
+// picture is cleared as such, which a GL driver does without drawing: on one that compiles its code
+// for each kind of draw (llvmpipe), a first frame then compiles none for filling a rectangle.
+void SdlRenderBackend::ClearKeptArea(const SDL_Rect& area) {
+    if (area.x == 0 && area.y == 0 && area.w == keptWidth && area.h == keptHeight) {
+        SDL_RenderClear(renderer);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer, &area);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 // Draws this frame's calls into the kept picture where they differ from those it shows.
 void SdlRenderBackend::DrawRetained() {
     if (frameDrawn) return;
@@ -465,10 +478,7 @@ void SdlRenderBackend::DrawRetained() {
     } else if (drawnPixels > 0) {
         if (kept) SDL_SetRenderTarget(renderer, kept);
         SDL_RenderSetClipRect(renderer, &area);
-        // The clearing colour replaces what was there, as clearing the screen would.
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer, &area);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        ClearKeptArea(area);
         DrawCalls(calls);
         SDL_RenderSetClipRect(renderer, nullptr);
         if (kept) SDL_SetRenderTarget(renderer, nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -86,6 +87,7 @@ private:
     };
     void Submit(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices);
     void DrawRetained();
+    void ClearKeptArea(const SDL_Rect& area);
     PixelBuffer ReadTarget();
     bool KeepPicture();
     bool KeepPictureInTexture(bool lost);
