@@ -42,6 +42,7 @@ bool MarkedForHugePages(const void* block) {
 // A block in use, its pages touched, as a texture's would be.
 void* Block() {
     void* block = std::malloc(kBlock);
+    if (!block) std::exit(1);
     std::memset(block, 1, kBlock);
     return block;
 }

@@ -39,8 +39,8 @@ struct UsageError : std::runtime_error {
 };
 
 constexpr double kLongestWindowedFrame = 0.1;
-// More than a windowed start-up allocates in large blocks on the main thread (about 40 MB of textures
-// and pictures); only what is touched becomes resident.
+// More than a windowed start-up's large blocks on the main thread (the backgrounds' textures alone are
+// 18 MB); only what is touched becomes resident.
 constexpr std::size_t kHugePageReserve = std::size_t{64} << 20;
 
 // An output file asked for on the command line that could not be written: the run has failed.

@@ -24,7 +24,7 @@ std::string Output(const std::string& program) {
     return text;
 }
 
-// The heap is marked in a program built without the sanitizers, whose allocators take no thresholds:
+// The heap is marked in a program built without the sanitizers (their allocators take no thresholds):
 // a large block allocated after it lies on the marked stretch, and so does one allocated after that
 // block was freed (the stretch was not handed back with it).
 TEST(HugePageHeap, LargeBlocksComeFromAStretchMarkedForHugePagesThatIsKeptWhenTheyAreFreed) {
