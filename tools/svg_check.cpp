@@ -6,18 +6,21 @@
 //
 // Checks, per file: the root has width, height and viewBox; no element the rasteriser
 // ignores (text, filters, use, clip paths, masks, patterns, style sheets, images); it
-// rasterises to a surface that is not blank. Files named bg_* must also be 2:1 and tile
-// seamlessly: the step from the last column to the first may not be much larger than the
-// steps between neighbouring columns inside the picture.
+// rasterises to a surface that is not blank. Files named bg_* must also be a band of rows cut
+// from a 2:1 canvas (the generator writes only the rows a layer paints, at their place in the
+// full canvas) and tile seamlessly: the step from the last column to the first may not be much
+// larger than the steps between neighbouring columns inside the picture.
 // Exit status: 0 if every file passed, 1 otherwise.
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +88,36 @@ bool HasAttr(const std::string& root, const char* name) {
   return root.find(std::string(" ") + name + "=") != std::string::npos;
 }
 
+// The four numbers of the root's viewBox, or nothing when it has none that reads as four numbers.
+std::optional<std::array<double, 4>> ViewBox(const std::string& root) {
+  const auto at = root.find(" viewBox=\"");
+  if (at == std::string::npos) return std::nullopt;
+  std::istringstream in(root.substr(at + 10, root.find('"', at + 10) - (at + 10)));
+  std::array<double, 4> box{};
+  for (double& v : box)
+    if (!(in >> v)) return std::nullopt;
+  return box;
+}
+
+// A background layer is the band of rows it paints, cut from the full 2:1 canvas that the stage
+// shows as its whole height: the band spans the canvas's width from its left edge and stays inside
+// its height, so that placed at its rows it stands where the full canvas would.
+std::string BackgroundBandFault(const std::string& root, const Image& img) {
+  const auto box = ViewBox(root);
+  if (!box) return "background has no viewBox of four numbers";
+  const auto [x, y, w, h] = *box;
+  const double canvasHeight = w / 2;
+  if (x != 0 || y < 0 || h <= 0 || y + h > canvasHeight) {
+    char why[160];
+    std::snprintf(why, sizeof why, "background is not a band of a 2:1 canvas (viewBox %g %g %g %g)", x, y, w, h);
+    return why;
+  }
+  if (std::abs(img.w - img.h * w / h) > 1)
+    return "background rasterises at " + std::to_string(img.w) + "x" + std::to_string(img.h) +
+           ", not in its viewBox's proportions";
+  return "";
+}
+
 bool CheckFile(const std::string& path, const std::string& out_dir, int height) {
   const std::string name = BaseName(path);
   const std::string text = ReadAll(path);
@@ -123,7 +156,7 @@ bool CheckFile(const std::string& path, const std::string& out_dir, int height) 
 
   std::string extra;
   if (name.rfind("bg_", 0) == 0) {
-    if (img.w != 2 * img.h) fail("background is not 2:1 (" + std::to_string(img.w) + "x" + std::to_string(img.h) + ")");
+    if (const std::string fault = BackgroundBandFault(root, img); !fault.empty()) fail(fault);
     const double seam = ColumnDiff(img, img.w - 1, 0);
     std::vector<double> steps;
     for (int x = 0; x + 1 < img.w; ++x) steps.push_back(ColumnDiff(img, x, x + 1));
