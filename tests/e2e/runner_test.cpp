@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -228,6 +229,49 @@ TEST(Runner, SavesScreenshotsOfTheWindowSizeAtTheFramesAskedFor) {
     // The mover crosses the picture: frame 2 looks different, frame 12 is the last frame.
     EXPECT_NE(testsupport::FileBytes(result.File("early.png")), testsupport::FileBytes(result.File("end.png")));
     EXPECT_EQ(testsupport::FileBytes(result.File("twelve.png")), testsupport::FileBytes(result.File("end.png")));
+}
+
+// The game's own lines go to the log, the data folder's when no --log is given; the terminal hears only
+// where the asked-for outputs went, and with --verbose the game's lines too.
+TEST(Runner, TheTerminalHearsWhereTheOutputsWentAndTheLogKeepsTheRest) {
+    struct Case {
+        bool verbose;
+        bool gameLinesOnTerminal;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        TempFolder folder;
+        const fs::path data = folder.Path() / "data";
+        const std::string shot = (folder.Path() / "shot.png").string();
+        const std::string trace = (folder.Path() / "trace.jsonl").string();
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", data.string(), "--assets",
+                                         GameAssets().string(), "--lang", "en-US", "--screenshot", shot,
+                                         "--trace", trace};
+        if (c.verbose) args.push_back("--verbose");
+        RunResult result = RunWithArgs(args, folder);
+        ASSERT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
+        const std::vector<std::string>& err = result.stderrLines;
+        EXPECT_EQ(std::count(err.begin(), err.end(), "screenshot saved to " + shot), 1) << ::testing::PrintToString(err);
+        EXPECT_EQ(std::count(err.begin(), err.end(), "trace written to " + trace), 1) << ::testing::PrintToString(err);
+        EXPECT_EQ(std::count(err.begin(), err.end(), "First Time Opening"), c.gameLinesOnTerminal ? 1 : 0)
+            << ::testing::PrintToString(err);
+        if (!c.verbose) {
+            EXPECT_EQ(err.size(), 2u) << ::testing::PrintToString(err);
+        }
+        const std::string log = testsupport::FileBytes(data / "swerve.log");
+        EXPECT_NE(log.find("First Time Opening\n"), std::string::npos) << log;
+    }
+}
+
+TEST(Runner, AHeadlessRunWithoutAFrameCountSaysItRunsUntilTheGameQuits) {
+    TempFolder folder;
+    SwerveRun run = FixtureRun();
+    run.frames = std::nullopt;
+    RunResult result = RunUntilClosed(run, folder, 5);
+    const std::vector<std::string>& err = result.stderrLines;
+    EXPECT_EQ(std::count_if(err.begin(), err.end(),
+                            [](const std::string& line) { return line.starts_with("running headless until the game quits"); }),
+              1)
+        << ::testing::PrintToString(err);
 }
 
 }  // namespace

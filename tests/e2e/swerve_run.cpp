@@ -117,9 +117,49 @@ pid_t StartLimited(const std::string& binary, std::vector<char*>& argv, std::vec
     _exit(127);
 }
 
-pid_t Start(const std::vector<std::string>& args, const fs::path& folder, const Launch& launch = {}) {
-    const std::string& binary = launch.binary;
-    if (binary.empty()) throw std::runtime_error("the swerve binary is not part of this build");
+// Whether a user who is neither the owner nor in the group can reach `path`: every folder on the way
+// lets others through, and the file itself lets them read it.
+bool OthersCanReach(const fs::path& path) {
+    const fs::path absolute = fs::absolute(path);
+    for (fs::path folder = absolute.parent_path(); ; folder = folder.parent_path()) {
+        if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none) return false;
+        if (folder == folder.root_path()) break;
+    }
+    return (fs::status(absolute).permissions() & fs::perms::others_read) != fs::perms::none;
+}
+
+// A file or folder that another user cannot reach where it is (a checkout in root's home, which only
+// root may enter) is placed in the run folder, opened to that user: linked where the file system
+// allows, else copied.
+fs::path PlacedForOthers(const fs::path& original, const fs::path& runFolder) {
+    if (OthersCanReach(original)) return original;
+    const fs::path placed = runFolder / "for-others" / original.filename();
+    fs::create_directories(placed.parent_path());
+    fs::permissions(placed.parent_path(), fs::perms::all);
+    if (fs::is_directory(original)) {
+        fs::copy(original, placed, fs::copy_options::recursive);
+    } else {
+        std::error_code ec;
+        fs::create_hard_link(original, placed, ec);
+        if (ec) fs::copy_file(original, placed);
+    }
+    return placed;
+}
+
+// The run as another user: the binary, and the assets it is told to read, where that user reaches them.
+std::vector<std::string> ArgumentsForOthers(std::vector<std::string> args, const fs::path& runFolder) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--assets") args[i + 1] = PlacedForOthers(args[i + 1], runFolder).string();
+    return args;
+}
+
+pid_t Start(const std::vector<std::string>& givenArgs, const fs::path& folder, const Launch& launch = {}) {
+    if (launch.binary.empty()) throw std::runtime_error("the swerve binary is not part of this build");
+    const bool asNobody = launch.unprivileged && geteuid() == 0;
+    // The run writes its log and trace in its folder.
+    if (asNobody) fs::permissions(folder, fs::perms::all);
+    const std::string binary = asNobody ? PlacedForOthers(launch.binary, folder).string() : launch.binary;
+    const std::vector<std::string> args = asNobody ? ArgumentsForOthers(givenArgs, folder) : givenArgs;
     std::vector<std::string> argTexts = {binary};
     argTexts.insert(argTexts.end(), args.begin(), args.end());
     std::vector<char*> argv = Pointers(argTexts);
@@ -128,11 +168,9 @@ pid_t Start(const std::vector<std::string>& args, const fs::path& folder, const 
     std::string out = (folder / "stdout.txt").string();
     std::string err = (folder / "stderr.txt").string();
 
-    if (launch.unprivileged && geteuid() == 0) {
+    if (asNobody) {
         const passwd* nobody = getpwnam("nobody");
         if (!nobody) throw std::runtime_error("there is no user \"nobody\" to run the game as");
-        // The run writes its log and trace here.
-        fs::permissions(folder, fs::perms::all);
         pid_t pid = StartAs(*nobody, binary, argv, envp, out, err);
         if (pid < 0) throw std::runtime_error("cannot fork");
         return pid;

@@ -74,6 +74,8 @@ public:
 
 private:
     void OpenLog();
+    void OpenDefaultLog(const fs::path& dataFolder);
+    void SayHowLongItRuns() const;
     fs::path ChooseDataFolder();
     void BuildWorld();
     void AddAutomaticPlayer();
@@ -104,11 +106,13 @@ private:
     Renderer* renderer = nullptr;
     Device* device = nullptr;
     int startScene = 0;
+    bool defaultLogOpen = false;
 };
 
 int Runner::Run() {
     try {
         OpenLog();
+        SayHowLongItRuns();
         RegisterPlatformTypes(registry);
         if (game.registerTypes) game.registerTypes(registry);
         BuildWorld();
@@ -130,9 +134,24 @@ int Runner::Run() {
     }
 }
 
+// The game's own lines stay off the terminal unless asked for: they go to the log file, which is the
+// one named on the command line or, without one, the data folder's.
 void Runner::OpenLog() {
+    Log::SetEchoInfo(options.verbose);
     if (!options.log.empty() && !Log::OpenFile(options.log))
         throw UsageError("--log " + options.log + ": cannot write this file");
+}
+
+// The data folder's log keeps the last run's lines. A folder that takes no file leaves the run
+// without one: the log is for looking back, and the game plays on without it.
+void Runner::OpenDefaultLog(const fs::path& dataFolder) {
+    if (!options.log.empty() || defaultLogOpen) return;
+    defaultLogOpen = Log::OpenFile((dataFolder / (game.name + ".log")).string());
+}
+
+void Runner::SayHowLongItRuns() const {
+    if (options.headless && !options.frames)
+        Log::Notice("running headless until the game quits (--frames N stops after N frames)");
 }
 
 fs::path Runner::ChooseDataFolder() {
@@ -151,6 +170,7 @@ void Runner::BuildWorld() {
     settings.types = &registry;
     settings.assetsDir = options.assetsDir.empty() ? DefaultAssetsFolder(game, options.startedAs) : fs::path(options.assetsDir);
     settings.dataDir = ChooseDataFolder();
+    OpenDefaultLog(settings.dataDir);
     settings.seed = options.seed;
     settings.openHost = [this](World& built) -> AppHost& { return OpenHost(built); };
     settings.language = options.lang;
@@ -238,14 +258,17 @@ void Runner::WriteTrace() {
     if (trace && !trace->Write(*world)) throw CannotWrite("--trace", options.trace, trace->Error());
 }
 
+// Only a log file asked for on the command line is an output the run must deliver.
 void Runner::CheckLog() const {
+    if (options.log.empty()) return;
     if (std::string why = Log::FileError(); !why.empty()) throw CannotWrite("--log", options.log, why);
 }
 
 void Runner::CloseOutputs() {
     if (trace && !trace->Close()) throw CannotWrite("--trace", options.trace, trace->Error());
+    if (trace) Log::Notice("trace written to " + options.trace);
     std::string why;
-    if (!Log::CloseFile(&why)) throw CannotWrite("--log", options.log, why);
+    if (!Log::CloseFile(&why) && !options.log.empty()) throw CannotWrite("--log", options.log, why);
 }
 
 float Runner::NextFrameTime(double& lastClock) const {
@@ -299,7 +322,9 @@ void Runner::SaveScreenshots(bool lastFrame) {
     for (const ScreenshotRequest& shot : options.screenshots) {
         bool due = shot.frame ? *shot.frame == frame : lastFrame;
         std::string why;
-        if (due && !renderer->SaveScreenshot(shot.file, &why)) throw CannotWrite("--screenshot", shot.file, why);
+        if (!due) continue;
+        if (!renderer->SaveScreenshot(shot.file, &why)) throw CannotWrite("--screenshot", shot.file, why);
+        Log::Notice("screenshot saved to " + shot.file);
     }
 }
 

@@ -32,6 +32,7 @@ struct AppOptions {
     std::string script;
     std::string lang;
     std::string log;
+    bool verbose = false;  // the game's own log lines on the terminal too
     std::string trace;
     std::vector<std::string> traceOnly;     // object paths, each with what lies below it
     std::vector<std::string> traceObjects;  // object paths, each alone; both empty: every object

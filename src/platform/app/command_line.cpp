@@ -132,10 +132,11 @@ const std::vector<Flag>& Flags() {
              if (!IsLanguageTag(v)) Refuse(f, v, "a language tag such as pt-BR or en");
              o.lang = v;
          }},
-        {"--log", "FILE", false, "also write the log to FILE", [](AppOptions& o, auto& f, auto& v) {
+        {"--log", "FILE", false, "write the log to FILE (default: the game's .log file in the data folder)", [](AppOptions& o, auto& f, auto& v) {
              if (v.empty()) Refuse(f, v, "a file name");
              o.log = v;
          }},
+        {"--verbose", nullptr, false, "show the game's own log lines on the terminal too", [](AppOptions& o, auto&, auto&) { o.verbose = true; }},
         {"--trace", "FILE", false, "write every object's state after each frame, one JSON line per frame", [](AppOptions& o, auto& f, auto& v) {
              if (v.empty()) Refuse(f, v, "a file name");
              o.trace = v;

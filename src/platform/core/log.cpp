@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 struct LogState {
     bool echo = true;
+    bool echoInfo = true;
     std::unique_ptr<OutputFile> file;
     int nextId = 1;
     std::map<int, Log::Sink> sinks;
@@ -45,7 +46,8 @@ std::vector<std::string_view> SplitLines(std::string_view message) {
 }
 
 void WriteLine(LogState& s, LogLevel level, std::string_view line) {
-    if (s.echo && level != LogLevel::Detail)
+    const bool toTerminal = level == LogLevel::Info ? s.echoInfo : level != LogLevel::Detail;
+    if (s.echo && toTerminal)
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
     if (s.file) s.file->Write(std::string(Prefix(level)).append(line).append("\n"));
     for (auto& [id, sink] : s.sinks) sink(level, line);
@@ -82,6 +84,8 @@ bool Log::CloseFile(std::string* why) {
 }
 
 void Log::SetEcho(bool toStderr) { State().echo = toStderr; }
+
+void Log::SetEchoInfo(bool on) { State().echoInfo = on; }
 
 int Log::AddSink(Sink sink) {
     auto& s = State();

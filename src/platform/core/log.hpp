@@ -8,16 +8,19 @@
 namespace platform {
 
 // Detail is for what a library said on its own, which the player has no use for on the terminal:
-// it goes to the file and the captures, never to stderr.
-enum class LogLevel { Detail, Info, Warning, Error };
+// it goes to the file and the captures, never to stderr. Info is the game's own account of what it
+// does. Notice is what the program tells the person at the terminal (where an output file went), and
+// reaches stderr whenever echoing is on.
+enum class LogLevel { Detail, Info, Notice, Warning, Error };
 
-// The one log of the process. Lines go to stderr (unless silenced), to an optional file, and to every
-// active capture, so that tests can read what the game wrote. A message of several lines is written as
+// The one log of the process. Lines go to stderr (unless silenced; Info only when asked for), to an
+// optional file, and to every active capture, so that tests can read what the game wrote. A message of several lines is written as
 // that many lines, each with the level's prefix, and every line in the file ends with a newline.
 class Log {
 public:
     static void Detail(std::string_view line) { Write(LogLevel::Detail, line); }
     static void Info(std::string_view line) { Write(LogLevel::Info, line); }
+    static void Notice(std::string_view line) { Write(LogLevel::Notice, line); }
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
     static void Write(LogLevel level, std::string_view line);
@@ -31,6 +34,8 @@ public:
     // write failed.
     static bool CloseFile(std::string* why = nullptr);
     static void SetEcho(bool toStderr);
+    // Whether Info lines reach stderr too (they always reach the file and the captures).
+    static void SetEchoInfo(bool on);
 
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static int AddSink(Sink sink);

@@ -37,7 +37,7 @@ AudioDevice::AudioDevice(World& world, AudioOutput wanted) : world(world), hook(
         backend = OpenAlBackend::Open(OpenAlBackend::Kind::Loopback, loopbackWhy);
         if (backend) opened = AudioOutput::Loopback;
         if (backend && wanted == AudioOutput::System)
-            Log::Info("Audio: " + why + "; the game plays silently");
+            Log::Notice("Audio: " + why + "; the game plays silently");
         if (!backend) why += (why.empty() ? "" : "; ") + loopbackWhy;
     }
     if (!backend) {
