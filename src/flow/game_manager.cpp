@@ -1,10 +1,11 @@
 #include "flow/game_manager.hpp"
 
 #include "audio/audio_manager.hpp"
+#include "flow/chosen_items.hpp"
 #include "flow/fader.hpp"
+#include "locale/translation.hpp"
 #include "persistence/play_games_script.hpp"
-#include "menus/skins_manager.hpp"
-#include "menus/translation.hpp"
+#include "persistence/preference_keys.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -12,13 +13,6 @@
 #include "platform/store/preference_store.hpp"
 
 namespace game {
-
-namespace {
-
-// The name of a chosen item object; empty when nothing is chosen.
-std::string ItemName(const platform::Ref<platform::GameObject>& item) { return item ? item->name : ""; }
-
-}  // namespace
 
 void GameManager::Describe(platform::TypeBuilder<GameManager>& t) {
     t.Field("ptbr", &GameManager::ptbr)
@@ -41,34 +35,34 @@ void GameManager::Start() {
         OnSceneLoaded(scene, mode);
     });
     auto& store = platform::PreferenceStore::Of(world());
-    if (store.GetInt("FIRSTTIMEOPENING", 1) == 1) {
+    if (store.GetInt(keys::kFirstTimeOpening, 1) == 1) {
         ApplyFirstOpening();
     } else {
-        orientation = store.GetString("orientation");
+        orientation = store.GetString(keys::kOrientation);
         platform::Log::Info("NOT First Time Opening");
     }
     world().DontDestroyOnLoad(gameObject());
-    if (store.GetInt("musicOn", 0) != 0 && AudioManager::instance) AudioManager::instance->Play("Home_BGM");
-    store.SetInt("FIRSTTIMEOPENING", 0);
+    if (store.GetInt(keys::kMusicOn, 0) != 0 && AudioManager::instance) AudioManager::instance->Play("Home_BGM");
+    store.SetInt(keys::kFirstTimeOpening, 0);
     CopySkinChoice();
     RequestCloudLoad();
 }
 
 void GameManager::ApplyFirstOpening() {
     auto& store = platform::PreferenceStore::Of(world());
-    store.SetInt("musicOn", 1);
-    store.SetInt("sfxOn", 1);
-    store.SetString("orientation", "LeftToRight");
-    orientation = store.GetString("orientation");
+    store.SetInt(keys::kMusicOn, 1);
+    store.SetInt(keys::kSfxOn, 1);
+    store.SetString(keys::kOrientation, choices::kLeftToRight);
+    orientation = store.GetString(keys::kOrientation);
 }
 
 void GameManager::CopySkinChoice() {
     platform::GameObject* object = world().Find("SkinsManager");
-    SkinsManager* chooser = object ? object->GetComponent<SkinsManager>() : nullptr;
+    const ChosenItems* chooser = object ? object->GetComponent<ChosenItems>() : nullptr;
     if (!chooser) return;
-    playerSkin = ItemName(chooser->selectedDiz);
-    playerTrail = ItemName(chooser->selectedTrail);
-    playerBGM = ItemName(chooser->selectedBGM);
+    playerSkin = chooser->ChosenSkinName();
+    playerTrail = chooser->ChosenTrailName();
+    playerBGM = chooser->ChosenMusicName();
 }
 
 // The gateway starts before the manager in the essentials; without one there is nothing to load from.
@@ -78,8 +72,8 @@ void GameManager::RequestCloudLoad() {
 
 void GameManager::Update(float) {
     auto& store = platform::PreferenceStore::Of(world());
-    musicOn = store.GetInt("musicOn", 0) != 0;
-    sfxOn = store.GetInt("sfxOn", 0) != 0;
+    musicOn = store.GetInt(keys::kMusicOn, 0) != 0;
+    sfxOn = store.GetInt(keys::kSfxOn, 0) != 0;
 }
 
 int GameManager::currentScene() const { return world().scenes.ActiveBuildIndex(); }
@@ -94,7 +88,7 @@ void GameManager::FadeToLevel(int level) {
 
 void GameManager::OnSceneLoaded(platform::Scene& scene, platform::LoadSceneMode) {
     if (scene.BuildIndex() != 1 || !musicOn || !AudioManager::instance) return;
-    AudioManager::instance->Play(playerBGM == "NyanMusic" ? "Nyan_BGM" : "Stage_BGM");
+    AudioManager::instance->Play(playerBGM == choices::kNyanMusic ? "Nyan_BGM" : "Stage_BGM");
 }
 
 }  // namespace game

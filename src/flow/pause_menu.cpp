@@ -1,7 +1,8 @@
 #include "flow/pause_menu.hpp"
 
 #include "flow/game_manager.hpp"
-#include "menus/translation.hpp"
+#include "locale/locale.hpp"
+#include "locale/translation.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/device/device.hpp"
@@ -24,8 +25,7 @@ void PauseMenu::Start() {
     GameManager* manager = GameManager::instance.get();
     const platform::Device* device = world().FindService<platform::Device>();
     if (!manager || !device) return;
-    const bool portuguese = device->SystemLanguage() == platform::Language::Portuguese;
-    const Translation* texts = (portuguese ? manager->ptbr : manager->enUS).get();
+    const std::shared_ptr<Translation> texts = Locale::Choose(*device, manager->ptbr, manager->enUS);
     if (!texts) return;
     if (title) title->text = texts->paused;
     if (resumeLabel) resumeLabel->text = texts->resume;

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.hpp"
 #include "gameplay/player.hpp"
 #include "gameplay/score.hpp"
+#include "persistence/preference_keys.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/maths.hpp"
 #include "platform/core/world.hpp"
@@ -34,7 +35,7 @@ void Obstacle::OnTriggerEnter(platform::Collider2D& other) {
     world().GetOrAddService<platform::Device>().Vibrate();
     if (Score::instance) Score::instance->consecutiveScore = 0;
     AudioManager* audio = AudioManager::instance.get();
-    if (audio && platform::PreferenceStore::Of(world()).GetInt("musicOn", 0) != 0) audio->Play("Hit");
+    if (audio && platform::PreferenceStore::Of(world()).GetInt(keys::kMusicOn, 0) != 0) audio->Play("Hit");
     player->GetHit();
     if (effect) world().Instantiate(*effect, transform().position(), 0);
     world().Destroy(gameObject());

@@ -6,6 +6,7 @@
 #include "flow/game_manager.hpp"
 #include "gameplay/score.hpp"
 #include "persistence/play_games_script.hpp"
+#include "persistence/preference_keys.hpp"
 #include "persistence/save_manager.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/world.hpp"
@@ -153,7 +154,7 @@ std::string Player::ChosenTrail() const {
     return manager ? manager->playerTrail : std::string();
 }
 
-bool Player::WearsDiz() const { return ChosenSkin() == "Diz"; }
+bool Player::WearsDiz() const { return ChosenSkin() == choices::kDefaultSkin; }
 
 void Player::ShowSprite(const std::shared_ptr<platform::Sprite>& sprite) {
     if (spriteRenderer) spriteRenderer->sprite = sprite;
@@ -185,7 +186,7 @@ void Player::GameOver() {
         audio->Stop("Stage_BGM");
         audio->Stop("Nyan_BGM");
     }
-    if (platform::PreferenceStore::Of(world()).GetInt("sfxOn", 0) != 0 && audio) audio->Play("Dead");
+    if (platform::PreferenceStore::Of(world()).GetInt(keys::kSfxOn, 0) != 0 && audio) audio->Play("Dead");
     if (Score::instance) Score::instance->UpdateScore();
     StartRoutine(GameOverSequence());
 }

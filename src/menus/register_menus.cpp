@@ -1,6 +1,6 @@
 #include "menus/register_menus.hpp"
 
-#include "menus/localized_text.hpp"
+#include "locale/localized_text.hpp"
 #include "menus/sign_in_warning.hpp"
 #include "menus/skins_manager.hpp"
 #include "menus/ui.hpp"

@@ -2,6 +2,7 @@
 
 #include "flow/game_manager.hpp"
 #include "persistence/play_games_script.hpp"
+#include "persistence/preference_keys.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -15,6 +16,12 @@ namespace game {
 
 using platform::GameObject;
 using platform::Ref;
+
+namespace {
+
+std::string ItemName(const Ref<GameObject>& item) { return item ? item->name : ""; }
+
+}  // namespace
 
 void SkinsManager::Describe(platform::TypeBuilder<SkinsManager>& t) {
     t.Field("defaultDizSkin", &SkinsManager::defaultDizSkin)
@@ -48,7 +55,7 @@ void SkinsManager::Describe(platform::TypeBuilder<SkinsManager>& t) {
 
 void SkinsManager::OnCreate() {
     if (!instance) instance = this;
-    if (platform::PreferenceStore::Of(world()).GetInt("FIRSTTIMEOPENING", 1) == 1) {
+    if (platform::PreferenceStore::Of(world()).GetInt(keys::kFirstTimeOpening, 1) == 1) {
         ChooseDefaults();
     } else {
         RestoreStoredChoice();
@@ -71,11 +78,11 @@ void SkinsManager::ChooseDefaults() {
 void SkinsManager::RestoreStoredChoice() {
     auto& store = platform::PreferenceStore::Of(world());
     const struct {
-        const char* key;
+        std::string_view key;
         void (SkinsManager::*select)(GameObject*);
-    } passes[] = {{"selectedDiz", &SkinsManager::SelectDizSkin},
-                  {"selectedTrail", &SkinsManager::SelectTrail},
-                  {"selectedBGM", &SkinsManager::SelectBGM}};
+    } passes[] = {{keys::kSelectedSkin, &SkinsManager::SelectDizSkin},
+                  {keys::kSelectedTrail, &SkinsManager::SelectTrail},
+                  {keys::kSelectedMusic, &SkinsManager::SelectBGM}};
     for (const auto& pass : passes) {
         const std::string stored = store.GetString(pass.key);
         for (const Ref<GameObject>& item : allSkins)
@@ -83,20 +90,24 @@ void SkinsManager::RestoreStoredChoice() {
     }
 }
 
-void SkinsManager::SelectDizSkin(GameObject* item) { Choose(selectedDiz, "selectedDiz", &GameManager::playerSkin, item); }
+void SkinsManager::SelectDizSkin(GameObject* item) { Choose(selectedDiz, keys::kSelectedSkin, &GameManager::playerSkin, item); }
 
-void SkinsManager::SelectTrail(GameObject* item) { Choose(selectedTrail, "selectedTrail", &GameManager::playerTrail, item); }
+void SkinsManager::SelectTrail(GameObject* item) { Choose(selectedTrail, keys::kSelectedTrail, &GameManager::playerTrail, item); }
 
-void SkinsManager::SelectBGM(GameObject* item) { Choose(selectedBGM, "selectedBGM", &GameManager::playerBGM, item); }
+void SkinsManager::SelectBGM(GameObject* item) { Choose(selectedBGM, keys::kSelectedMusic, &GameManager::playerBGM, item); }
 
 // The item's name is what is stored and handed on.
-void SkinsManager::Choose(Ref<GameObject>& current, const char* key, std::string GameManager::*managerName,
+void SkinsManager::Choose(Ref<GameObject>& current, std::string_view key, std::string GameManager::*managerName,
                           GameObject* item) {
     if (!item) return;
     current = item;
     platform::PreferenceStore::Of(world()).SetString(key, item->name);
     if (GameManager::instance) GameManager::instance.get()->*managerName = item->name;
 }
+
+std::string SkinsManager::ChosenSkinName() const { return ItemName(selectedDiz); }
+std::string SkinsManager::ChosenTrailName() const { return ItemName(selectedTrail); }
+std::string SkinsManager::ChosenMusicName() const { return ItemName(selectedBGM); }
 
 // The cloud load does nothing unless a user is signed in.
 void SkinsManager::OpenSkins() {

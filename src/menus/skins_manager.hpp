@@ -1,10 +1,12 @@
 #pragma once
 
+#include "flow/chosen_items.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -24,7 +26,7 @@ class GameManager;
 // object of the menu whose name is what is stored and handed to the game manager; the chooser restores
 // the stored choice at every menu load, opens and closes the skins panel, and shows on each item's
 // button whether it is the current choice. Its object is named "SkinsManager".
-class SkinsManager : public platform::Component {
+class SkinsManager : public platform::Component, public ChosenItems {
 public:
     static void Describe(platform::TypeBuilder<SkinsManager>& t);
 
@@ -49,11 +51,16 @@ public:
     void OpenSkins();
     void CloseSkins();
 
+    // The names of the current choices, empty where nothing is chosen.
+    std::string ChosenSkinName() const override;
+    std::string ChosenTrailName() const override;
+    std::string ChosenMusicName() const override;
+
     void OnCreate() override;
     void Update(float dt) override;
 
 private:
-    void Choose(platform::Ref<platform::GameObject>& current, const char* key,
+    void Choose(platform::Ref<platform::GameObject>& current, std::string_view key,
                 std::string GameManager::*managerName, platform::GameObject* item);
     void ChooseDefaults();
     void RestoreStoredChoice();

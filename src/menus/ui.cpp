@@ -3,9 +3,11 @@
 #include "ads/ad_mob_manager.hpp"
 #include "audio/audio_manager.hpp"
 #include "flow/game_manager.hpp"
-#include "menus/translation.hpp"
+#include "locale/locale.hpp"
+#include "locale/translation.hpp"
 #include "net/internet_checker.hpp"
 #include "persistence/play_games_script.hpp"
+#include "persistence/preference_keys.hpp"
 #include "persistence/save_manager.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
@@ -94,14 +96,11 @@ void UI::Start() {
     ChooseTranslation();
 }
 
-// Every Portuguese, of Brazil, of Portugal or plain, reads the Brazilian texts; every other language
-// reads the US English ones.
+// The scene's labels read what the scene's controller chose.
 void UI::ChooseTranslation() {
-    GameManager* manager = GameManager::instance.get();
-    if (!manager) return;
-    const bool portuguese =
-        world().GetOrAddService<platform::Device>().SystemLanguage() == platform::Language::Portuguese;
-    translation = portuguese ? manager->ptbr : manager->enUS;
+    if (GameManager* manager = GameManager::instance.get())
+        translation = Locale::Choose(world().GetOrAddService<platform::Device>(), manager->ptbr, manager->enUS);
+    if (instance == this) Locale::Of(world()).Offer(*this, translation);
 }
 
 void UI::Update(float) {
@@ -150,7 +149,7 @@ void UI::RefreshLabels() {
 // only show the manager's orientation here: reporting it would store "RightToLeft" for an empty value,
 // and the next stage would be mirrored although nobody chose that side.
 void UI::RefreshOrientation() {
-    const bool leftSide = GameManager::instance->orientation == "LeftToRight";
+    const bool leftSide = GameManager::instance->orientation == choices::kLeftToRight;
     if (leftToRight) leftToRight->SetIsOnWithoutNotify(leftSide);
     if (rightToLeft) rightToLeft->SetIsOnWithoutNotify(!leftSide);
 }
@@ -179,7 +178,7 @@ void UI::MusicToogle(GameObject* switchObject) {
     const bool nowOn = !manager->musicOn;
     ShowPicture(switchObject, nowOn ? musicOnSprite : musicOffSprite);
     manager->musicOn = nowOn;
-    store.SetInt("musicOn", nowOn ? 1 : 0);
+    store.SetInt(keys::kMusicOn, nowOn ? 1 : 0);
     if (!AudioManager::instance) return;
     if (nowOn) {
         AudioManager::instance->Play("Home_BGM");
@@ -195,7 +194,7 @@ void UI::DisableEffects(GameObject* switchObject) {
     const bool nowOn = !manager->sfxOn;
     ShowPicture(switchObject, nowOn ? sfxOnSprite : sfxOffSprite);
     manager->sfxOn = nowOn;
-    platform::PreferenceStore::Of(world()).SetInt("sfxOn", nowOn ? 1 : 0);
+    platform::PreferenceStore::Of(world()).SetInt(keys::kSfxOn, nowOn ? 1 : 0);
 }
 
 // Whether the toggle went on or off is not looked at: the exclusive pair reports the one switched on
@@ -203,8 +202,8 @@ void UI::DisableEffects(GameObject* switchObject) {
 void UI::ToggleSide(platform::Toggle* toggle) {
     GameManager* manager = GameManager::instance.get();
     if (!manager || !toggle) return;
-    manager->orientation = toggle->gameObject().name == "LeftToRight" ? "LeftToRight" : "RightToLeft";
-    platform::PreferenceStore::Of(world()).SetString("orientation", manager->orientation);
+    manager->orientation = toggle->gameObject().name == choices::kLeftToRight ? choices::kLeftToRight : choices::kRightToLeft;
+    platform::PreferenceStore::Of(world()).SetString(keys::kOrientation, manager->orientation);
 }
 
 void UI::Login() {

@@ -1,5 +1,6 @@
 #include "persistence/play_games_script.hpp"
 
+#include "persistence/preference_keys.hpp"
 #include "persistence/save_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -35,18 +36,18 @@ void PlayGamesScript::Start() {
     services.Configure(enableSaveGame);
     services.SetDebugLogging(true);
     services.Activate();
-    platform::Log::Info(PreferenceStore::Of(world()).GetString("Tutorial"));
+    platform::Log::Info(PreferenceStore::Of(world()).GetString(keys::kTutorial));
     if (SaveManager::instance) {
         SaveManager::instance->OnSave.Subscribe(*this, [this](SavedGameStatus s) { AfterSave(s); });
         SaveManager::instance->OnLoad.Subscribe(*this, [this](SavedGameStatus s) { AfterLoad(s); });
     }
-    if (PreferenceStore::Of(world()).GetInt("login", 0) == 1) SignIn();
+    if (PreferenceStore::Of(world()).GetInt(keys::kLogin, 0) == 1) SignIn();
 }
 
 void PlayGamesScript::WriteFirstRunKeys() {
     PreferenceStore& store = PreferenceStore::Of(world());
-    if (!store.HasKey("Tutorial")) store.SetString("Tutorial", "0|0|0|0|0|0|0");
-    if (!store.HasKey("IsFirstTime")) store.SetInt("IsFirstTime", 1);
+    if (!store.HasKey(keys::kTutorial)) store.SetString(keys::kTutorial, choices::kNoTutorialSteps);
+    if (!store.HasKey(keys::kIsFirstTime)) store.SetInt(keys::kIsFirstTime, 1);
 }
 
 // The automatic form: remembered at once, whatever comes of it.
@@ -56,7 +57,7 @@ void PlayGamesScript::SignIn() {
     } catch (const platform::SignInUnavailable& e) {
         platform::Log::Info(std::string("PlayGamesScript: automatic sign-in failed: ") + e.what());
     }
-    PreferenceStore::Of(world()).SetInt("login", 1);
+    PreferenceStore::Of(world()).SetInt(keys::kLogin, 1);
 }
 
 void PlayGamesScript::SignIn(std::function<void()> onSuccess, std::function<void()> onFailure) {
@@ -64,7 +65,7 @@ void PlayGamesScript::SignIn(std::function<void()> onSuccess, std::function<void
     try {
         Services().Authenticate([self, onSuccess = std::move(onSuccess)](bool success) {
             if (!success || !self) return;
-            PreferenceStore::Of(self->world()).SetInt("login", 1);
+            PreferenceStore::Of(self->world()).SetInt(keys::kLogin, 1);
             if (onSuccess) onSuccess();
         });
     } catch (const platform::SignInUnavailable& e) {
@@ -76,7 +77,7 @@ void PlayGamesScript::SignIn(std::function<void()> onSuccess, std::function<void
 void PlayGamesScript::SignOut() {
     if (!IsUserLoggedIn()) return;
     Services().SignOut();
-    PreferenceStore::Of(world()).SetInt("login", 0);
+    PreferenceStore::Of(world()).SetInt(keys::kLogin, 0);
 }
 
 bool PlayGamesScript::IsUserLoggedIn() const { return Services().IsAuthenticated(); }

@@ -1,5 +1,6 @@
 #include "persistence/save_manager.hpp"
 
+#include "locale/locale.hpp"
 #include "persistence/play_games_script.hpp"
 #include "persistence/record_codec.hpp"
 #include "platform/core/log.hpp"
@@ -39,7 +40,7 @@ std::string SaveManager::SaveDescription() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const bool portuguese = world().GetOrAddService<platform::Device>().SystemLanguage() == platform::Language::Portuguese;
+    const bool portuguese = Locale::SpeaksPortuguese(world().GetOrAddService<platform::Device>());
     char text[64];
     if (portuguese) {
         std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);

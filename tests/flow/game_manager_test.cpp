@@ -3,7 +3,7 @@
 #include "audio/audio_manager.hpp"
 #include "flow/fader.hpp"
 #include "menus/skins_manager.hpp"
-#include "menus/translation.hpp"
+#include "locale/translation.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/sound/audio_source.hpp"

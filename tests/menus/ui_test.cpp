@@ -4,7 +4,7 @@
 
 #include "audio/audio_manager.hpp"
 #include "flow/game_manager.hpp"
-#include "menus/translation.hpp"
+#include "locale/translation.hpp"
 #include "net/internet_checker.hpp"
 #include "persistence/save_manager.hpp"
 #include "platform/ui/button.hpp"

@@ -1,7 +1,7 @@
-#include "menus/localized_text.hpp"
+#include "locale/localized_text.hpp"
 
-#include "menus/translation.hpp"
-#include "menus/ui.hpp"
+#include "locale/locale.hpp"
+#include "locale/translation.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/data/load_error.hpp"
 #include "platform/data/type_builder.hpp"
@@ -17,8 +17,7 @@ void LocalizedText::OnCreate() {
 }
 
 void LocalizedText::Update(float) {
-    UI* controller = UI::instance.get();
-    const Translation* translation = controller ? controller->translation.get() : nullptr;
+    const Translation* translation = Locale::Of(world()).Current();
     auto* label = GetComponent<platform::Text>();
     if (!translation || !label) return;
     if (const std::string* text = translation->Find(key)) label->text = *text;

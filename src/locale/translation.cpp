@@ -1,4 +1,4 @@
-#include "menus/translation.hpp"
+#include "locale/translation.hpp"
 
 #include "platform/data/assets.hpp"
 #include "platform/data/struct_fields.hpp"
