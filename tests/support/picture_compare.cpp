@@ -87,4 +87,15 @@ platform::PixelBuffer Rows(const platform::PixelBuffer& picture, int top, int co
     return out;
 }
 
+platform::PixelBuffer Columns(const platform::PixelBuffer& picture, int left, int count) {
+    if (left < 0 || count < 0 || left + count > picture.width) throw std::out_of_range("columns outside the picture");
+    platform::PixelBuffer out;
+    out.width = count;
+    out.height = picture.height;
+    out.rgba.reserve(static_cast<std::size_t>(count) * picture.height * 4);
+    for (int y = 0; y < picture.height; ++y)
+        out.rgba.insert(out.rgba.end(), picture.At(left, y), picture.At(left, y) + static_cast<std::ptrdiff_t>(count) * 4);
+    return out;
+}
+
 }  // namespace testsupport

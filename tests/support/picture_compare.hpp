@@ -51,5 +51,7 @@ private:
 platform::PixelBuffer Mirrored(const platform::PixelBuffer& picture);
 // The rows [top, top + count) of the picture, rows counted from the top.
 platform::PixelBuffer Rows(const platform::PixelBuffer& picture, int top, int count);
+// The columns [left, left + count) of the picture, columns counted from the left.
+platform::PixelBuffer Columns(const platform::PixelBuffer& picture, int left, int count);
 
 }  // namespace testsupport

@@ -21,16 +21,29 @@ Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
             platform::Lerp(a.uv, b.uv, t)};
 }
 
-// Keeps the part of the polygon where distance(v) >= 0.
-template <class Distance>
-Polygon Cut(const Polygon& in, Distance distance) {
+// Keeps the part of the polygon on one side of the line where the coordinate `axis` (0 x, 1 y) equals
+// `line`: at or above it when `keepAbove`, else at or below it. A cut vertex is put exactly on the line:
+// SDL's software renderer truncates positions to whole pixels, and a right edge cut at 443.99997 instead
+// of 444 would leave the screen's last column unpainted.
+Polygon Cut(const Polygon& in, int axis, float line, bool keepAbove) {
+    auto distance = [&](const Vertex& v) {
+        const float at = axis == 0 ? v.position.x : v.position.y;
+        return keepAbove ? at - line : line - at;
+    };
     Polygon out;
     for (int i = 0; i < in.count; ++i) {
         const Vertex& a = in.corners[i];
         const Vertex& b = in.corners[(i + 1) % in.count];
         float da = distance(a), db = distance(b);
         if (da >= 0) out.corners[out.count++] = a;
-        if ((da >= 0) != (db >= 0)) out.corners[out.count++] = Lerp(a, b, da / (da - db));
+        if ((da >= 0) != (db >= 0)) {
+            // Worked out from the same end whichever way the edge is walked, so that two triangles
+            // sharing the edge get the very same vertex.
+            const bool aFirst = a.position.x < b.position.x || (a.position.x == b.position.x && a.position.y < b.position.y);
+            Vertex crossing = aFirst ? Lerp(a, b, da / (da - db)) : Lerp(b, a, db / (db - da));
+            (axis == 0 ? crossing.position.x : crossing.position.y) = line;
+            out.corners[out.count++] = crossing;
+        }
     }
     return out;
 }
@@ -92,11 +105,21 @@ bool UprightPair(std::span<const Vertex> vertices, std::span<const int> indices,
            at[0][1]->uv.y == at[1][1]->uv.y;
 }
 
+// A piece without area is left out: SDL's software renderer takes a triangle with two corners in one
+// place, after a triangle that shares two corners with it, for the pair of an empty rectangle, and then
+// draws neither (a wedge cut out of a picture along its quad's diagonal).
+bool HasArea(const Vertex& a, const Vertex& b, const Vertex& c) {
+    const Vec2 ab = b.position - a.position, ac = c.position - a.position;
+    return ab.x * ac.y - ab.y * ac.x != 0;
+}
+
 void AddFan(const Polygon& p, std::vector<Vertex>& outVertices, std::vector<int>& outIndices) {
     if (p.count < 3) return;
     const int base = static_cast<int>(outVertices.size());
     outVertices.insert(outVertices.end(), p.corners.begin(), p.corners.begin() + p.count);
-    for (int i = 1; i + 1 < p.count; ++i) outIndices.insert(outIndices.end(), {base, base + i, base + i + 1});
+    for (int i = 1; i + 1 < p.count; ++i)
+        if (HasArea(p.corners[0], p.corners[i], p.corners[i + 1]))
+            outIndices.insert(outIndices.end(), {base, base + i, base + i + 1});
 }
 
 bool Inside(const Vertex& v, float width, float height) {
@@ -118,14 +141,11 @@ void ClipTriangles(std::span<const Vertex> vertices, std::span<const int> indice
         }
         Polygon p;
         for (int i : k) p.corners[p.count++] = vertices[i];
-        p = Cut(p, [](const Vertex& v) { return v.position.x; });
-        p = Cut(p, [width](const Vertex& v) { return width - v.position.x; });
-        p = Cut(p, [](const Vertex& v) { return v.position.y; });
-        p = Cut(p, [height](const Vertex& v) { return height - v.position.y; });
-        if (p.count < 3) continue;
-        int base = static_cast<int>(outVertices.size());
-        outVertices.insert(outVertices.end(), p.corners.begin(), p.corners.begin() + p.count);
-        for (int i = 1; i + 1 < p.count; ++i) outIndices.insert(outIndices.end(), {base, base + i, base + i + 1});
+        p = Cut(p, 0, 0, true);
+        p = Cut(p, 0, width, false);
+        p = Cut(p, 1, 0, true);
+        p = Cut(p, 1, height, false);
+        AddFan(p, outVertices, outIndices);
     }
 }
 

@@ -74,6 +74,41 @@ INSTANTIATE_TEST_SUITE_P(Quads, TriangleClip,
                                            ClipCase{"outside", 600, 10, 800, 100, false}),
                          [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
+// What SDL's software renderer is handed: the menu's clouds on a 444x960 screen, a picture larger than
+// the screen reaching past three of its edges, cut to the screen and then into bands. That renderer
+// truncates positions to whole pixels, and takes a piece with two corners in one place, after one that
+// shares two corners with it, for an empty rectangle that hides both; so the pieces reach the edges
+// exactly and none is empty.
+TEST(TriangleClipForSoftwareRaster, PiecesReachTheScreenEdgesExactlyAndNoneIsEmpty) {
+    constexpr float w = 444, h = 960;
+    const std::vector<Vertex> quad = QuadAt(-737.999939f, -48.75f, 1182.0f, 555.9375f);
+    std::vector<Vertex> clippedV, bandedV;
+    std::vector<int> clippedI, bandedI;
+    ClipTriangles(quad, kQuadIndices, w, h, clippedV, clippedI);
+    CutIntoBands(clippedV, clippedI, 146, bandedV, bandedI);
+    const struct {
+        const char* name;
+        const std::vector<Vertex>& v;
+        const std::vector<int>& idx;
+    } stages[] = {{"clipped", clippedV, clippedI}, {"banded", bandedV, bandedI}};
+    for (const auto& [name, v, idx] : stages) {
+        float left = w, right = 0, top = h;
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const Vec2 a = v[idx[t]].position, b = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
+            EXPECT_NE((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y), 0.0f) << name << " piece " << t / 3 << " is empty";
+            for (Vec2 p : {a, b, c}) {
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+            }
+        }
+        EXPECT_EQ(left, 0.0f) << name;
+        EXPECT_EQ(right, w) << name;
+        EXPECT_EQ(top, 0.0f) << name;
+        EXPECT_NEAR(Area(v, idx), w * 555.9375f, 1.0f) << name;
+    }
+}
+
 
 struct BandCase {
     const char* name;
