@@ -64,6 +64,8 @@ void AdMobManager::RemoveBanner() {
     if (banner) banner->Destroy();
 }
 
+void AdMobManager::OnDestroy() { RemoveBanner(); }
+
 void AdMobManager::PrepareInterstitial() {
     interstitialAd = platform::AdNetwork::Of(world()).CreateInterstitial(Units().interstitial);
     interstitialAd->OnAdClosed.Subscribe(

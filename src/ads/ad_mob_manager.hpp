@@ -51,6 +51,10 @@ public:
 
     void OnCreate() override;
     void Start() override;
+    // The banner goes with its manager: a manager left with its scene before its 10 seconds are up
+    // takes its timed removal with it, and the banner, which the network keeps across scenes, would
+    // otherwise stay for good.
+    void OnDestroy() override;
 
 private:
     void PrepareBanner();

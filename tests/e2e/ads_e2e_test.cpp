@@ -205,6 +205,37 @@ TEST(AdsEndToEnd, TheBannerIsGoneTenSecondsAfterTheStart) {
     EXPECT_NEAR(off * kDt, 10, 2 * kDt);
 }
 
+// A second menu, left before its banner's 10 seconds are up, takes its banner with it: back in the menu
+// after a run, the new menu's manager shows a banner of its own, and Play 3 seconds later leaves the
+// stage without one, for good.
+TEST(AdsEndToEnd, ABannerGoesWithTheMenuThatIsLeftBeforeItsTenSeconds) {
+    TempFolder folder;
+    RunResult first = RunSwerve(Scripted(folder, "first", 40, kPlay), folder);
+    ASSERT_EQ(first.status, 0);
+    const int restart = FirstFrame(first.trace, 0, RestartShown);
+    ASSERT_GT(restart, 0) << "the run did not end";
+    const double at = (restart + 1) * kDt;
+    auto presses = kPlay;
+    presses.push_back({at + 1.3, "#AdNetworkScreen/Screen/Close"});
+    presses.push_back({at + 1.6, "#Canvas/RestartDisplay/Menu"});
+    RunResult probe = RunSwerve(Scripted(folder, "probe", at + 4, presses), folder);
+    ASSERT_EQ(probe.status, 0) << ::testing::PrintToString(probe.stderrLines);
+    const int menu = FirstFrame(probe.trace, static_cast<std::size_t>(restart), [](const Json& f) { return f["scene"] == 0; });
+    ASSERT_GT(menu, restart) << "the restart display's menu button did not lead to the menu";
+    const double again = menu * kDt + 3;
+    presses.push_back({again, "#Canvas/Game/Play"});  // the warning comes only before the first run
+    RunResult result = RunSwerve(Scripted(folder, "again", again + 15, presses), folder);
+    ASSERT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
+    const auto& trace = result.trace;
+    const int banner = FirstFrame(trace, static_cast<std::size_t>(menu), [](const Json& f) { return Present(f, kBanner); });
+    ASSERT_GT(banner, menu) << "the second menu showed no banner";
+    const int stage = FirstFrame(trace, static_cast<std::size_t>(banner), [](const Json& f) { return f["scene"] == 1; });
+    ASSERT_GT(stage, banner) << "Play did not lead to the stage";
+    EXPECT_LT((stage - menu) * kDt, 10) << "the menu was not left within its banner's 10 seconds";
+    for (std::size_t i = static_cast<std::size_t>(stage); i < trace.size(); ++i)
+        ASSERT_FALSE(Present(trace[i], kBanner)) << "a banner in the stage at " << i * kDt << " s";
+}
+
 // In test mode the application is never passed and every request names the test device; in production
 // the application is passed and no request names one.
 TEST(AdsEndToEnd, EachModeShowsInTheLog) {
