@@ -1,6 +1,6 @@
 #include "ads/ad_mob_manager.hpp"
 
-#include "persistence/play_games_script.hpp"
+#include "events/run_events.hpp"
 #include "persistence/save_manager.hpp"
 #include "platform/adnet/banner_view.hpp"
 #include "platform/adnet/interstitial_ad.hpp"
@@ -27,10 +27,12 @@ void AdMobManager::Describe(platform::TypeBuilder<AdMobManager>& t) {
         .Handler("RemoveBanner", &AdMobManager::RemoveBanner);
 }
 
+// Only the manager in use shows the interstitial of a run's end.
 void AdMobManager::OnCreate() {
     if (instance) return;
     instance = this;
     world().DontDestroyOnLoad(gameObject());
+    RunEvents::Of(world()).runEnding.Subscribe(*this, [this] { ShowInterstitial(); });
 }
 
 void AdMobManager::Start() {
@@ -84,12 +86,10 @@ void AdMobManager::PrepareRewardVideo() {
     rewardVideoAd->LoadAd(Request(), Units().rewardedVideo);
 }
 
-// The reward button is only usable while a save manager is there; a reward earned without one (a video
-// shown by another component) has no record to go to.
+// The record takes the extra life, then the gateway saves it. Without a save manager (a video shown by
+// another component) there is no record to go to, and the gateway saves nothing either.
 void AdMobManager::OnRewardVideoRewarded(platform::RewardBasedVideoAd&, const platform::Reward&) {
-    if (!SaveManager::instance) return;
-    SaveManager::instance->State.extraLife = 1;
-    if (PlayGamesScript::Instance) PlayGamesScript::Instance->Save();
+    RunEvents::Of(world()).rewardEarned.Raise();
 }
 
 void AdMobManager::ShowInterstitial() {

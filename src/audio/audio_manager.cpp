@@ -1,5 +1,6 @@
 #include "audio/audio_manager.hpp"
 
+#include "audio/run_sounds.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
@@ -22,6 +23,7 @@ void AudioManager::OnCreate() {
     } else {
         instance = this;
         world().DontDestroyOnLoad(gameObject());
+        RunSounds::Attach(*this);
     }
     for (Sound& sound : sounds) {
         // Configured before it joins the object, so that it cannot start on its own when it is shown.

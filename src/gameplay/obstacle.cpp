@@ -1,16 +1,13 @@
 #include "gameplay/obstacle.hpp"
 
-#include "audio/audio_manager.hpp"
+#include "events/run_events.hpp"
 #include "gameplay/player.hpp"
-#include "gameplay/score.hpp"
-#include "persistence/preference_keys.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/maths.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/device/device.hpp"
 #include "platform/physics/collider2d.hpp"
-#include "platform/store/preference_store.hpp"
 
 #include <cmath>
 
@@ -33,9 +30,8 @@ void Obstacle::OnTriggerEnter(platform::Collider2D& other) {
     player->health -= 1;
     if (player->camAnim) player->camAnim->SetTrigger("shake");
     world().GetOrAddService<platform::Device>().Vibrate();
-    if (Score::instance) Score::instance->consecutiveScore = 0;
-    AudioManager* audio = AudioManager::instance.get();
-    if (audio && platform::PreferenceStore::Of(world()).GetInt(keys::kMusicOn, 0) != 0) audio->Play("Hit");
+    // The streak breaks and "Hit" plays before the character reacts.
+    RunEvents::Of(world()).hit.Raise();
     player->GetHit();
     if (effect) world().Instantiate(*effect, transform().position(), 0);
     world().Destroy(gameObject());

@@ -1,11 +1,7 @@
 #include "gameplay/player.hpp"
 
-#include "ads/ad_mob_manager.hpp"
-
-#include "audio/audio_manager.hpp"
+#include "events/run_events.hpp"
 #include "flow/game_manager.hpp"
-#include "gameplay/score.hpp"
-#include "persistence/play_games_script.hpp"
 #include "persistence/preference_keys.hpp"
 #include "persistence/save_manager.hpp"
 #include "platform/animation/animator.hpp"
@@ -17,7 +13,6 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/sprite_renderer.hpp"
-#include "platform/store/preference_store.hpp"
 #include "platform/ui/image.hpp"
 
 #include <algorithm>
@@ -81,8 +76,9 @@ void Player::ShowChosenSkinAndTrail() {
 }
 
 void Player::Start() {
-    if (PlayGamesScript::Instance) PlayGamesScript::Instance->Load();
-    // Read after asking: a load that completes later changes the record for the next run, not this one.
+    RunEvents::Of(world()).runStarting.Raise();
+    // Read after the load was asked for: one that completes later changes the record for the next run,
+    // not this one.
     if (SaveManager::instance && SaveManager::instance->State.extraLife > 0) {
         SetShown(health4, true);
         health = 4;
@@ -181,13 +177,8 @@ void Player::GameOver() {
     if (anim) anim->enabled = false;
     ShowSprite(WearsDiz() ? deadSpriteDiz : deadSpriteNyan);
     if (collider) collider->enabled = false;
-    AudioManager* audio = AudioManager::instance.get();
-    if (audio) {
-        audio->Stop("Stage_BGM");
-        audio->Stop("Nyan_BGM");
-    }
-    if (platform::PreferenceStore::Of(world()).GetInt(keys::kSfxOn, 0) != 0 && audio) audio->Play("Dead");
-    if (Score::instance) Score::instance->UpdateScore();
+    // The music stops and "Dead" plays, then the score settles the best score.
+    RunEvents::Of(world()).runLost.Raise();
     StartRoutine(GameOverSequence());
 }
 
@@ -195,14 +186,15 @@ platform::Routine Player::GameOverSequence() {
     SlideStep(world().time.deltaTime);
     if (fadeOut) fadeOut->gameObject().SetActive(true);
     co_await platform::WaitSeconds{kRestartDelaySeconds};
-    if (AdMobManager::instance) AdMobManager::instance->ShowInterstitial();
+    // The interstitial's moment.
+    RunEvents::Of(world()).runEnding.Raise();
     OnGameOverFinished();
 }
 
+// The record spends the extra life and the gateway saves it; the restart display comes.
 void Player::OnGameOverFinished() {
-    if (SaveManager::instance) SaveManager::instance->State.extraLife = 0;
+    RunEvents::Of(world()).runOver.Raise();
     SetShown(restartDisplay, true);
-    if (PlayGamesScript::Instance) PlayGamesScript::Instance->Save();
 }
 
 }  // namespace game

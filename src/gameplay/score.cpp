@@ -1,7 +1,7 @@
 #include "gameplay/score.hpp"
 
+#include "events/run_events.hpp"
 #include "gameplay/player.hpp"
-#include "persistence/play_games_script.hpp"
 #include "persistence/save_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
@@ -51,6 +51,14 @@ void Score::Start() {
     if (!instance) instance = this;
     consecutiveScore = score;
     playerObject = world().FindWithTag("Player");
+    if (instance == this) ListenToTheRun();
+}
+
+// Only the registered scorekeeper keeps the run's streak and settles its best score.
+void Score::ListenToTheRun() {
+    RunEvents& events = RunEvents::Of(world());
+    events.hit.Subscribe(*this, [this] { consecutiveScore = 0; });
+    events.runLost.Subscribe(*this, [this] { UpdateScore(); });
 }
 
 Player* Score::PlayerOfRun() const { return playerObject ? playerObject->GetComponent<Player>() : nullptr; }
@@ -70,6 +78,7 @@ void Score::ShowCombo() {
         if (consecutiveScore < tier.from || consecutiveScore > tier.to) continue;
         if (platform::Text* text = (this->*tier.text).get()) text->gameObject().SetActive(true);
         multiplier = tier.multiplier;
+        RunEvents::Of(world()).tierReached.Raise(multiplier);
     }
 }
 
@@ -110,13 +119,10 @@ void Score::UpdateScore() {
     if (player && player->health <= 0) ApplyScore();
 }
 
+// The record stores the new best, then the gateway saves and reports it.
 void Score::ApplyScore() {
     if (!SaveManager::instance || score <= SaveManager::instance->State.Highscore) return;
-    SaveManager::instance->State.Highscore = score;
-    if (PlayGamesScript::Instance) {
-        PlayGamesScript::Instance->Save();
-        PlayGamesScript::Instance->AddScore(score);
-    }
+    RunEvents::Of(world()).newBest.Raise(score);
 }
 
 }  // namespace game

@@ -46,6 +46,7 @@ public:
     static void Describe(platform::TypeBuilder<Score>& t);
 
 private:
+    void ListenToTheRun();
     Player* PlayerOfRun() const;
     void ShowMultiplier();
     platform::Text* TierTextOf(int multiplierValue) const;

@@ -1,5 +1,6 @@
 #include "persistence/play_games_script.hpp"
 
+#include "events/run_events.hpp"
 #include "persistence/preference_keys.hpp"
 #include "persistence/save_manager.hpp"
 #include "platform/core/log.hpp"
@@ -28,6 +29,28 @@ void PlayGamesScript::Describe(platform::TypeBuilder<PlayGamesScript>& t) {
 }
 
 GameServices& PlayGamesScript::Services() const { return GameServices::Of(world()); }
+
+// Subscribed from its creation, as the record is, and answering only while it is the Instance: the
+// calls went to the Instance, whichever gateway that was, and to none before one had started.
+void PlayGamesScript::OnCreate() {
+    RunEvents& events = RunEvents::Of(world());
+    events.runStarting.Subscribe(*this, [this] {
+        if (IsInstance()) Load();
+    });
+    events.newBest.Subscribe(*this, [this](std::int32_t best) {
+        if (!IsInstance()) return;
+        Save();
+        AddScore(best);
+    });
+    events.runOver.Subscribe(*this, [this] {
+        if (IsInstance()) Save();
+    });
+    events.rewardEarned.Subscribe(*this, [this] {
+        if (IsInstance()) Save();
+    });
+}
+
+bool PlayGamesScript::IsInstance() const { return Instance.get() == this; }
 
 void PlayGamesScript::Start() {
     Instance = this;

@@ -33,6 +33,7 @@ public:
     platform::ConflictResolutionStrategy conflictStrategy = platform::ConflictResolutionStrategy::UseLongestPlaytime;
     std::string leaderboard;
 
+    void OnCreate() override;
     void Start() override;
 
     // Asks to sign in, ignoring the outcome; "login" becomes 1 at once.
@@ -65,6 +66,7 @@ public:
 
 private:
     platform::GameServices& Services() const;
+    bool IsInstance() const;
     void WriteFirstRunKeys();
 };
 

@@ -1,5 +1,6 @@
 #include "persistence/save_manager.hpp"
 
+#include "events/run_events.hpp"
 #include "locale/locale.hpp"
 #include "persistence/play_games_script.hpp"
 #include "persistence/record_codec.hpp"
@@ -23,8 +24,20 @@ void SaveManager::Describe(platform::TypeBuilder<SaveManager>& t) {
         .Handler("LoadFromCloud", &SaveManager::LoadFromCloud);
 }
 
+// Only the record in use follows the run: a later save manager's record is no one's.
 void SaveManager::OnCreate() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    ListenToTheRun();
+}
+
+// Heard before the gateway, which the essentials create after this manager: the record holds the new
+// value when the save is asked for.
+void SaveManager::ListenToTheRun() {
+    RunEvents& events = RunEvents::Of(world());
+    events.newBest.Subscribe(*this, [this](std::int32_t best) { State.Highscore = best; });
+    events.runOver.Subscribe(*this, [this] { State.extraLife = 0; });
+    events.rewardEarned.Subscribe(*this, [this] { State.extraLife = 1; });
 }
 
 std::vector<std::uint8_t> SaveManager::EncodeState() const { return RecordCodec::Encode(State); }

@@ -46,6 +46,8 @@ public:
     void OnCreate() override;
 
 private:
+    // The record's part of the run: the new best score, the extra life earned and spent.
+    void ListenToTheRun();
     void OnSaveGameOpened(platform::SavedGameStatus status, platform::SavedGameHandle handle);
     void OnSaveCommitted(platform::SavedGameStatus status, platform::SavedGameHandle handle);
     void OnLoadGameOpened(platform::SavedGameStatus status, platform::SavedGameHandle handle);
