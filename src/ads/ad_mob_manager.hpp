@@ -21,11 +21,12 @@ class TypeBuilder;
 namespace game {
 
 // Owns the game's advertisements: a banner for the first 10 seconds of its start, an interstitial for
-// the next game over, renewed each time one is closed, and the shared rewarded video, whose reward gives
-// the record an extra life and saves it. publishingApp picks production (the game's own units, the
-// network initialised with the application) or test mode (the sample units, every request carrying the
-// test device, the network never initialised). The first manager is the instance and survives scene
-// loads; a later one stays with its scene but still starts and requests its own advertisements.
+// the end of each run, renewed each time one is closed, and the shared rewarded video, whose reward is
+// raised for the record to take as an extra life and the gateway to save. publishingApp picks
+// production (the game's own units, the network initialised with the application) or test mode (the
+// sample units, every request carrying the test device, the network never initialised). The first
+// manager is the instance and survives scene loads; a later one stays with its scene but still starts
+// and requests its own advertisements.
 class AdMobManager : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<AdMobManager>& t);

@@ -18,7 +18,9 @@ class Player;
 
 // The run's scorekeeper: every object entering its trigger area counts `multiplier` points towards the
 // score and the streak since the last hit; streak windows show a tier text and set the multiplier.
-// Shows the score, the run time and the multiplier, and stores a new best score when the run is lost.
+// Shows the score, the run time and the multiplier. It hears the run's hits (the streak breaks) and its
+// loss, when a score above the record's best is raised as the new best, for the record to store and the
+// gateway to save and report.
 class Score : public platform::Component {
 public:
     static inline platform::Ref<Score> instance;

@@ -19,7 +19,8 @@ namespace game {
 // The game's one gateway to the game-services platform: configures and activates it, signs in and out
 // (remembering in "login" whether to sign in by itself at the next start), reports scores, and starts
 // cloud saves and loads of the record only while a user is signed in. It keeps no sign-in state of its
-// own: the platform is always asked.
+// own: the platform is always asked. Of the run it hears the start (a load), a new best (a save, then
+// the report), the run's end and an earned reward (a save).
 class PlayGamesScript : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<PlayGamesScript>& t);

@@ -21,7 +21,9 @@ namespace game {
 
 // Holds the cloud-saved record and moves it to and from the one saved game, through the game-services
 // gateway. Callers reach the record as SaveManager::instance->State at the moment of use: a load
-// replaces it whole. Saves and loads are not queued; the last load to complete decides State.
+// replaces it whole. Saves and loads are not queued; the last load to complete decides State. The
+// record in use follows the run: a new best score, the extra life a reward earns and a finished run
+// spends.
 class SaveManager : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<SaveManager>& t);
