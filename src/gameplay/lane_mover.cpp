@@ -16,23 +16,23 @@ void LaneMover::Describe(platform::TypeBuilder<LaneMover>& t) {
     t.State("travelling", &LaneMover::travelling).State("target", &LaneMover::target);
 }
 
-void LaneMover::Start() {
-    if (Player* p = GetComponent<Player>()) target = p->targetPos;
+bool LaneMover::RunIsLive() const {
+    const Player* p = GetComponent<Player>();
+    return p && p->isDone && !p->isDead;
+}
+
+void LaneMover::TravelTo(platform::Vec2 lane) {
+    if (!RunIsLive()) return;
+    target = lane;
+    travelling = true;
 }
 
 void LaneMover::Update(float dt) {
-    Player* p = GetComponent<Player>();
-    if (!p) return;
-    // Presses before the run starts and after it ends are not travelled to.
-    if (!p->isDone || p->isDead) {
+    if (!RunIsLive()) {
         travelling = false;
-        target = p->targetPos;
         return;
     }
-    if (!(p->targetPos == target)) {
-        target = p->targetPos;
-        travelling = true;
-    }
+    const Player* p = GetComponent<Player>();
     if (DragInProgress()) travelling = false;
     if (!travelling) return;
 

@@ -1,5 +1,6 @@
 #include "gameplay/move_player.hpp"
 
+#include "gameplay/lane_mover.hpp"
 #include "gameplay/player.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/world.hpp"
@@ -24,6 +25,7 @@ void MovePlayer::Move(int direction) {
     if (p->camAnim) p->camAnim->SetTrigger("shake");
     if (p->moveEffect) world().Instantiate(*p->moveEffect, at, 0);
     p->targetPos = {at.x, at.y + static_cast<float>(direction) * p->increment};
+    if (auto* mover = p->GetComponent<LaneMover>()) mover->TravelTo(p->targetPos);
 }
 
 }  // namespace game

@@ -13,7 +13,8 @@ namespace game {
 class Player;
 
 // The up and down buttons: each press shakes the camera, leaves a move effect at the character and
-// sets the character's lane target one increment up or down, while the character is inside maxY/minY.
+// sets the character's lane target one increment up or down, while the character is inside maxY/minY;
+// a LaneMover on the character is told of each press and carries it there.
 class MovePlayer : public platform::Component {
 public:
     platform::Ref<Player> player;

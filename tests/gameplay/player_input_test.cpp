@@ -118,6 +118,24 @@ TEST_F(LaneTravel, ADragTakesOver) {
     EXPECT_LT(player->transform().position().y, 0);  // where the drag left it, not the lane target
 }
 
+// Each press travels, also when it asks for the same target as one before it: here a drag brought the
+// character back to where the first press started, and the second press asks for that press's target.
+TEST_F(LaneTravel, APressForTheTargetOfAnEarlierOneStillTravels) {
+    buttons->MoveUP();
+    Step(3);
+    input->PointerDown(0, ScreenOf({0, 0, 0}));
+    Step();
+    input->PointerMove(0, ScreenOf({0, -1, 0}));
+    Step();
+    input->PointerUp(0, ScreenOf({0, -1, 0}));
+    Step();
+    PlaceAt(0);
+    buttons->MoveUP();
+    EXPECT_TRUE(mover->travelling);
+    Step(30);
+    EXPECT_FLOAT_EQ(player->transform().position().y, 1.5f);
+}
+
 TEST_F(LaneTravel, DeathEndsTheTrip) {
     buttons->MoveUP();
     Step(3);
