@@ -87,8 +87,18 @@ void GameManager::FadeToLevel(int level) {
 }
 
 void GameManager::OnSceneLoaded(platform::Scene& scene, platform::LoadSceneMode) {
-    if (scene.BuildIndex() != 1 || !musicOn || !AudioManager::instance) return;
-    AudioManager::instance->Play(playerBGM == choices::kNyanMusic ? "Nyan_BGM" : "Stage_BGM");
+    if (!musicOn || !AudioManager::instance) return;
+    if (scene.BuildIndex() == 1) AudioManager::instance->Play(playerBGM == choices::kNyanMusic ? "Nyan_BGM" : "Stage_BGM");
+    if (scene.BuildIndex() == 0) PlayMenuMusic();
+}
+
+// The manager outlives the menu and starts once, so a return to the menu would otherwise stay silent
+// until the music switch is used. The menu's music replaces whatever the stage left playing: a run left
+// from its pause may still have its music on.
+void GameManager::PlayMenuMusic() {
+    AudioManager::instance->Stop("Stage_BGM");
+    AudioManager::instance->Stop("Nyan_BGM");
+    AudioManager::instance->Play("Home_BGM");
 }
 
 }  // namespace game

@@ -17,8 +17,8 @@ namespace game {
 class Translation;
 
 // The manager that outlives scene changes: the player's switches and choices, the two interface
-// languages, the first-opening defaults, the menu music at start and the stage music at each stage
-// load, and the entry point of scene changes (carried out by the Fader).
+// languages, the first-opening defaults, the menu music at start and at each return to the menu, the
+// stage music at each stage load, and the entry point of scene changes (carried out by the Fader).
 class GameManager : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<GameManager>& t);
@@ -48,6 +48,7 @@ public:
 private:
     void ApplyFirstOpening();
     void CopySkinChoice();
+    void PlayMenuMusic();
     void RequestCloudLoad();
 };
 

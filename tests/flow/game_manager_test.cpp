@@ -132,9 +132,9 @@ struct MusicCase {
 
 TEST(GameManagerTest, EachSceneChangeStartsTheMusicOfTheNewScene) {
     const MusicCase cases[] = {
-        {"stage music", true, "", {"Stage_BGM"}, {}},
-        {"chosen music by name", true, "NyanMusic", {"Nyan_BGM"}, {"Nyan_BGM"}},
-        {"name compared exactly", true, "nyanmusic", {"Stage_BGM"}, {}},
+        {"stage music", true, "", {"Stage_BGM"}, {"Home_BGM"}},
+        {"chosen music by name", true, "NyanMusic", {"Nyan_BGM"}, {"Home_BGM"}},
+        {"name compared exactly", true, "nyanmusic", {"Stage_BGM"}, {"Home_BGM"}},
         {"music off", false, "NyanMusic", {}, {}},
     };
     for (const MusicCase& c : cases) {
@@ -158,8 +158,8 @@ TEST(GameManagerTest, EachSceneChangeStartsTheMusicOfTheNewScene) {
         game.Press("Canvas/RestartDisplay/Menu");
         ASSERT_TRUE(game.StepUntilScene(0));
         game.Step();
-        // The stage music is stopped on the way and the alternative music only by a lost run. The
-        // menu's copy of the essentials removed itself, so no second manager plays the menu music.
+        // The menu's music again, in place of the stage's, also of the alternative music that only a lost
+        // run stops. The menu's copy of the essentials removed itself: one manager, one catalogue.
         EXPECT_EQ(Playing(), c.backInMenu);
         EXPECT_EQ(Count<GameManager>(game), 1);
         EXPECT_EQ(Count<AudioManager>(game), 1);
