@@ -1,6 +1,7 @@
 #include "menus/register_menus.hpp"
 
 #include "locale/localized_text.hpp"
+#include "menus/menu_character.hpp"
 #include "menus/sign_in_warning.hpp"
 #include "menus/skins_manager.hpp"
 #include "menus/ui.hpp"
@@ -13,6 +14,7 @@ void RegisterMenus(platform::Registry& registry) {
     registry.Add<SkinsManager>("SkinsManager");
     registry.Add<LocalizedText>("LocalizedText");
     registry.Add<SignInWarning>("SignInWarning");
+    registry.Add<MenuCharacter>("MenuCharacter");
 }
 
 }  // namespace game

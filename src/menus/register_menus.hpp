@@ -6,7 +6,7 @@ class Registry;
 
 namespace game {
 
-// "UI", "SkinsManager", "LocalizedText" and "SignInWarning".
+// "UI", "SkinsManager", "LocalizedText", "SignInWarning" and "MenuCharacter".
 void RegisterMenus(platform::Registry& registry);
 
 }  // namespace game
