@@ -6,7 +6,6 @@
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
 #include "platform/device/device.hpp"
-#include "platform/input/input.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/text.hpp"
 
@@ -29,11 +28,6 @@ void PauseMenu::Start() {
     if (!texts) return;
     if (title) title->text = texts->paused;
     if (resumeLabel) resumeLabel->text = texts->resume;
-}
-
-void PauseMenu::Update(float) {
-    const auto* input = world().FindService<platform::Input>();
-    if (input && input->GetKeyDown(platform::kBackKey)) Pause();
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {

@@ -12,10 +12,10 @@ class TypeBuilder;
 
 namespace game {
 
-// The stage's pause: when the application goes to the background, or the player presses "Back", the
-// game holds still behind `panel` ("Paused", with a "Resume" button) until Resume; the panel, which
-// claims the input while shown, sends its own "Back" there too. A scene without one (the menu) simply
-// goes on when the application comes back.
+// The stage's pause: when the application goes to the background, or Pause is called (the stage binds
+// it to "Back" through its HUD's onBack), the game holds still behind `panel` ("Paused", with a
+// "Resume" button) until Resume; the panel, which claims the input while shown, binds its own "Back"
+// to Resume. A scene without one (the menu) simply goes on when the application comes back.
 class PauseMenu : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<PauseMenu>& t);
@@ -32,7 +32,6 @@ public:
     void Resume();
 
     void Start() override;
-    void Update(float dt) override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 };

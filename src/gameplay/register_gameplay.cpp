@@ -4,7 +4,6 @@
 #include "gameplay/destroy_spree.hpp"
 #include "gameplay/destroyer.hpp"
 #include "gameplay/drag_finger_move.hpp"
-#include "gameplay/key_shortcut.hpp"
 #include "gameplay/lane_mover.hpp"
 #include "gameplay/move_player.hpp"
 #include "gameplay/obstacle.hpp"
@@ -23,7 +22,6 @@ void RegisterGameplay(platform::Registry& registry) {
     registry.Add<DragFingerMove>("DragFingerMove");
     registry.Add<StayInside>("StayInside");
     registry.Add<LaneMover>("LaneMover");
-    registry.Add<KeyShortcut>("KeyShortcut");
     registry.Add<Countdown>("Countdown");
     registry.Add<Spawner>("Spawner");
     registry.Add<ObstacleSpawn>("ObstacleSpawn");

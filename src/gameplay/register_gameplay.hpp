@@ -7,7 +7,7 @@ class Registry;
 namespace game {
 
 // The run's component types: "Player", "MovePlayer", "DragFingerMove", "StayInside", "LaneMover",
-// "KeyShortcut", "Countdown", "Spawner", "ObstacleSpawn", "Obstacle", "Destroyer", "Score", "DestroySpree".
+// "Countdown", "Spawner", "ObstacleSpawn", "Obstacle", "Destroyer", "Score", "DestroySpree".
 void RegisterGameplay(platform::Registry& registry);
 
 }  // namespace game

@@ -11,13 +11,19 @@ namespace platform {
 //
 // A panel that claims input is modal while it is shown: when it is the topmost such panel, it takes
 // the frame's pointer and keys before the rest of the interface and the gameplay read them, so that
-// only its own widgets can be pressed, and the "Back" key calls its onBack bindings.
+// only its own widgets can be pressed, and the "Back" key calls its onBack bindings (none: Back does
+// nothing while it is open).
+//
+// "Back" reaches the game only through onBack. With no modal panel open it goes to the topmost shown
+// panel that has onBack bindings, so that a screen says in its data what Back does when nothing lies
+// over it (the menu asks before quitting, the stage pauses).
 class Panel : public Image {
 public:
     bool claimsInput = false;
     std::vector<HandlerBinding> onBack;
 
     void Back();
+    bool TakesBack() const { return !onBack.empty(); }
     void Show() { SetShown(true); }
     void Hide() { SetShown(false); }
     void SetShown(bool shown);

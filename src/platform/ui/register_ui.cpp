@@ -4,6 +4,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/key_shortcut.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
@@ -21,6 +22,7 @@ void RegisterUi(Registry& registry) {
     registry.Add<Toggle>("Toggle");
     registry.Add<ToggleGroup>("ToggleGroup");
     registry.Add<Panel>("Panel");
+    registry.Add<KeyShortcut>("KeyShortcut");
 }
 
 }  // namespace platform

@@ -112,6 +112,18 @@ Panel* UiSystem::ModalPanel() const {
     return top;
 }
 
+Panel* UiSystem::BackPanel() const {
+    if (Panel* open = ModalPanel()) return open;
+    Panel* top = nullptr;
+    VisitWidgets(
+        [&](const WidgetPlacement& placed) {
+            for (Panel* p : placed.object->GetComponents<Panel>())
+                if (p->enabled && p->TakesBack()) top = p;
+        },
+        false);
+    return top;
+}
+
 Selectable* UiSystem::SelectableAt(Vec2 screen) const {
     Graphic* hit = RaycastTop(screen);
     if (!hit) return nullptr;
@@ -168,7 +180,11 @@ void UiSystem::Input(World&) {
         return;
     }
     modal.reset();
-    if (const platform::Input* input = world.FindService<platform::Input>()) ReadPointer(*input);
+    const platform::Input* input = world.FindService<platform::Input>();
+    if (!input) return;
+    if (input->GetKeyDown(kBackKey))
+        if (Panel* panel = BackPanel()) panel->Back();
+    ReadPointer(*input);
 }
 
 void UiSystem::ReadPointer(const platform::Input& input) {

@@ -30,7 +30,8 @@ class World;
 //
 // It is also the claimant of the panels layer (see Input::AddClaimant): while a shown panel claims
 // input (Panel::claimsInput), the topmost such panel takes the pointer and the keys; presses then go
-// only to widgets inside it and "Back" calls its onBack. Platform overlays are asked before it.
+// only to widgets inside it and "Back" calls its onBack. Platform overlays are asked before it. With
+// no such panel open, "Back" calls the onBack of the topmost shown panel that has one (BackPanel).
 //
 // It draws every root canvas in the renderer's screen pass, after the world, as one of the renderer's
 // screen sources (it joins the renderer when either is created, whichever comes second).
@@ -59,6 +60,9 @@ public:
     Graphic* RaycastTop(Vec2 screen) const;
     // The topmost shown, enabled panel that claims input, or null.
     Panel* ModalPanel() const;
+    // The panel that "Back" goes to: the modal panel while one is open, else the topmost shown, enabled
+    // panel with onBack bindings; null when there is none.
+    Panel* BackPanel() const;
     // The Selectable a press at this point would go to: the nearest enabled one at or above the
     // topmost raycast target; null when the point hits no target or the target belongs to none.
     Selectable* SelectableAt(Vec2 screen) const;

@@ -1,5 +1,7 @@
+#include "platform/data/registered_type.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/key_shortcut.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/text.hpp"
 #include "ui_fixture.hpp"
@@ -20,6 +22,13 @@ protected:
         left = AddButton("Left", {300, 200}, "Count", HandlerArg{1});
         right = AddButton("Right", {800, 200}, "Count", HandlerArg{2});
         cover = &Box(*canvasObject, "Cover", {500, 200}, {200, 300}).AddComponent<Panel>();
+    }
+
+    void PressBack() {
+        input->KeyDown(kBackKey);
+        world.Frame(kDt);
+        input->KeyUp(kBackKey);
+        world.Frame(kDt);
     }
 
     Button* AddButton(std::string name, Vec2 centre, std::string handler, HandlerArg arg) {
@@ -144,12 +153,6 @@ protected:
         inside.AddComponent<Image>();
         inside.AddComponent<Button>().onClick.push_back(Bind("Say", HandlerArg{std::string("inside")}));
     }
-    void PressBack() {
-        input->KeyDown("Escape");
-        world.Frame(kDt);
-        input->KeyUp("Escape");
-        world.Frame(kDt);
-    }
 };
 
 TEST_F(ModalPanelTest, OnlyItsOwnWidgetsArePressedAndBackCallsItsBinding) {
@@ -186,6 +189,76 @@ TEST_F(ModalPanelTest, TheTopmostClaimingPanelWins) {
     Tap({225, 100});
     PressBack();
     EXPECT_EQ(journal->lines, (Lines{"Say over"}));
+}
+
+// With no modal panel open, "Back" goes to the topmost shown panel that takes it, and to no other.
+TEST_F(UiDispatchTest, WithNoModalPanelBackGoesToTheTopmostPanelThatTakesIt) {
+    GameObject& screen = Box(*canvasObject, "Screen", {540, 960}, {1080, 1920});
+    Panel& base = screen.AddComponent<Panel>();
+    base.onBack.push_back(Bind("Say", HandlerArg{std::string("screen")}));
+    GameObject& sheet = Box(*canvasObject, "Sheet", {540, 960}, {600, 600});
+    Panel& upper = sheet.AddComponent<Panel>();
+    upper.onBack.push_back(Bind("Say", HandlerArg{std::string("sheet")}));
+    struct Case {
+        const char* name;
+        bool sheetShown;
+        bool sheetTakesBack;
+        bool sheetClaims;
+        Lines heard;
+    };
+    const std::vector<Case> cases = {
+        {"the upper of two", true, true, false, {"Say sheet"}},
+        {"a hidden one is passed over", false, true, false, {"Say screen"}},
+        {"one without bindings is passed over", true, false, false, {"Say screen"}},
+        {"a modal one without bindings keeps it", true, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal->lines.clear();
+        upper.SetShown(c.sheetShown);
+        upper.claimsInput = c.sheetClaims;
+        upper.onBack.clear();
+        if (c.sheetTakesBack) upper.onBack.push_back(Bind("Say", HandlerArg{std::string("sheet")}));
+        EXPECT_EQ(ui->BackPanel(), c.sheetClaims || (c.sheetShown && c.sheetTakesBack) ? &upper : &base);
+        PressBack();
+        EXPECT_EQ(journal->lines, c.heard);
+    }
+}
+
+TEST_F(UiDispatchTest, NoPanelTakesBackWhenNoneHasBindings) {
+    EXPECT_EQ(ui->BackPanel(), nullptr);
+    PressBack();
+    EXPECT_TRUE(journal->lines.empty());
+}
+
+// A key clicks the button of its shortcut's object while it is shown and interactable; "Back" cannot be one.
+TEST_F(UiDispatchTest, AKeyShortcutClicksItsButtonAndBackIsRefusedAsOne) {
+    left->gameObject().AddComponent<KeyShortcut>().key = "Up";
+    auto pressUp = [&] {
+        input->KeyDown("up");
+        world.Frame(kDt);
+        input->KeyUp("up");
+        world.Frame(kDt);
+    };
+    pressUp();
+    left->interactable = false;
+    pressUp();
+    left->interactable = true;
+    left->gameObject().SetActive(false);
+    pressUp();
+    EXPECT_EQ(journal->lines, (Lines{"Count 1"}));
+
+    const RegisteredType* type = registry.FindByName("KeyShortcut");
+    ASSERT_NE(type, nullptr);
+    const FieldInfo* field = type->FindField("key");
+    ASSERT_TRUE(field && field->keepsRule);
+    KeyShortcut shortcut;
+    for (const char* refused : {"Back", "back", ""}) {
+        shortcut.key = refused;
+        EXPECT_FALSE(field->keepsRule(shortcut)) << refused;
+    }
+    shortcut.key = "Down";
+    EXPECT_TRUE(field->keepsRule(shortcut));
 }
 
 }  // namespace
