@@ -1,6 +1,7 @@
 #include "e2e/script_recorder.hpp"
 
 #include "platform/input/input.hpp"
+#include "platform/sdl/sdl_input_source.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -14,9 +15,11 @@ void ScriptRecorder::Press(const std::string& widget) {
 
 void ScriptRecorder::PressKey(const std::string& name) {
     script["events"].push_back({{"frame", NextFrame()}, {"key", "press"}, {"name", name}});
-    // As the script player feeds a press: down and up in one frame, which Input shows as a frame down.
-    game.input().KeyDown(name);
-    game.input().KeyUp(name);
+    // As the binary's script player feeds a press: under the name the window's key arrives with
+    // ("Escape" as "Back"), down and up in one frame, which Input shows as a frame down.
+    const std::string arrives = platform::SdlInputSource::KeyName(name).value_or(name);
+    game.input().KeyDown(arrives);
+    game.input().KeyUp(arrives);
     game.Step();
 }
 

@@ -35,9 +35,9 @@ PauseMenu& MenuOf(GameWorld& game) {
 bool PanelShown(GameWorld& game) { return game.world().Find("Canvas/PausePanel") != nullptr; }
 
 void PressBack(GameWorld& game) {
-    game.input().KeyDown("Escape");
+    game.input().KeyDown(platform::kBackKey);
     game.Step();
-    game.input().KeyUp("Escape");
+    game.input().KeyUp(platform::kBackKey);
     game.Step();
 }
 

@@ -46,9 +46,9 @@ struct Menu {
         return o && o->activeInHierarchy();
     }
     void PressBack() {
-        game.input().KeyDown("Escape");
+        game.input().KeyDown(platform::kBackKey);
         game.Step();
-        game.input().KeyUp("Escape");
+        game.input().KeyUp(platform::kBackKey);
         game.Step();
     }
     // The menu's own sign-in, answered on the platform's sheet.

@@ -55,18 +55,18 @@ void ApplyNetworkSetting(World& world, const nlohmann::json& config, bool offlin
 // renderer comes before the interface, which draws through it.
 void AddFrameServices(World& world, const WorldSettings& settings) {
     RenderBackend* backend = settings.backend;
-    ScriptPlayer::KeyNameCheck isKeyName;
+    ScriptPlayer::KeyNames keyNames;
     if (settings.openHost) {
         AppHost& host = settings.openHost(world);
         host.Attach(world);
         backend = &host.Backend();
-        isKeyName = [&host](std::string_view name) { return host.IsKeyName(name); };
+        keyNames = [&host](std::string_view name) { return host.KeyName(name); };
     }
     world.GetOrAddService<Input>();
     Device& device = world.GetOrAddService<Device>();
     if (!settings.language.empty()) device.SetLanguageOverride(settings.language);
     if (!settings.script.empty())
-        world.AddService<ScriptPlayer>(world, ScriptPlayer::LoadFile(settings.script, isKeyName), WidgetScreenCenter);
+        world.AddService<ScriptPlayer>(world, ScriptPlayer::LoadFile(settings.script, keyNames), WidgetScreenCenter);
     if (backend) world.AddService<Renderer>(world, *backend);
     world.GetOrAddService<UiSystem>();
     world.GetOrAddService<PhysicsWorld>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -26,8 +28,10 @@ public:
     virtual double Seconds() const = 0;
     // Seconds between two pictures of the display the window is on.
     virtual double RefreshPeriod() const = 0;
-    // Whether key events can carry this name, so that a script naming a key no keyboard has is refused.
-    virtual bool IsKeyName(std::string_view name) const = 0;
+    // The name under which the key of this name arrives ("Escape" arrives as "Back"), or nothing when no
+    // key has it: a script plays its keys as they would arrive, and one naming a key no keyboard has
+    // is refused.
+    virtual std::optional<std::string> KeyName(std::string_view name) const = 0;
 };
 
 }  // namespace platform

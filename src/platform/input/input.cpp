@@ -18,12 +18,8 @@ std::string Lower(std::string_view name) {
     return out;
 }
 
-// The lower-case name a key is kept under: the keyboard's Escape is the phone's back button.
-std::string KeyName(std::string_view name) {
-    std::string lower = Lower(name);
-    if (lower == "escape") return Lower(kBackKey);
-    return lower;
-}
+// The name a key is kept under: case does not matter.
+std::string KeyName(std::string_view name) { return Lower(name); }
 
 const std::vector<Touch> kNoTouches;
 

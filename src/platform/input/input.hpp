@@ -12,7 +12,8 @@
 
 namespace platform {
 
-// The one key that Escape and a phone's back button both arrive as.
+// The one key that a phone's back button and the keyboard's Escape both arrive as: the event source
+// (the SDL layer) names them so, and nothing above it knows of Escape.
 inline constexpr const char* kBackKey = "Back";
 
 class FrameHook;
@@ -31,8 +32,8 @@ class World;
 // The mouse and touches are one stream: the mouse's button is a pointer like a finger. The primary
 // pointer is the one that went down while no other was held; it stays primary until it lifts, and the
 // "mouse button 0" queries follow it. Key names are compared without regard to case ("Up", "Space",
-// "F11", "Return"). Escape on a keyboard and a phone's back button arrive as one key, "Back"
-// (kBackKey): a feeder names the back button so, and "Escape" is taken as it.
+// "F11", "Return"). A phone's back button and the keyboard's Escape arrive as one key, "Back"
+// (kBackKey), named so by the event source; Input takes every name as it is given.
 //
 // Claims: after the frame's input has settled, the claimants (overlays) are asked in order, platform
 // overlays first, then panels; within a layer the one added last is asked first, as it lies on top.

@@ -38,8 +38,7 @@ std::string EventPlace(std::size_t index, const ScriptEvent& event) {
 // Reads one script file, failing with the file, the JSON path and what was expected.
 class ScriptReader {
 public:
-    ScriptReader(const std::string& file, const ScriptPlayer::KeyNameCheck& isKeyName)
-        : file(file), isKeyName(isKeyName) {}
+    ScriptReader(const std::string& file, const ScriptPlayer::KeyNames& keyNames) : file(file), keyNames(keyNames) {}
 
     std::vector<ScriptEvent> Read(std::string_view text) const {
         const Json root = ParseJsonText(text, file);
@@ -160,9 +159,12 @@ private:
                                       : ScriptEvent::Kind::KeyPress;
         if (!e.contains("name")) Fail(at, "expected \"name\": the key's name, such as \"Escape\"");
         event.target = NonEmptyString(at + "/name", e["name"], "a key name such as \"Escape\"");
-        if (isKeyName && !isKeyName(event.target))
+        if (!keyNames) return;
+        std::optional<std::string> arrives = keyNames(event.target);
+        if (!arrives)
             Fail(at + "/name", "expected the name of a key such as \"Escape\", \"Space\" or \"A\", got \"" +
                                    event.target + "\", which no key has (the event at " + EventTime(event) + ")");
+        event.target = std::move(*arrives);
     }
 
     void ReadApp(const std::string& at, const Json& e, ScriptEvent& event) const {
@@ -172,7 +174,7 @@ private:
     }
 
     const std::string& file;
-    const ScriptPlayer::KeyNameCheck& isKeyName;
+    const ScriptPlayer::KeyNames& keyNames;
 };
 
 }  // namespace
@@ -185,17 +187,16 @@ ScriptPlayer::ScriptPlayer(World& world, std::vector<ScriptEvent> events, Widget
 
 ScriptPlayer::~ScriptPlayer() { input.RemoveFeeder(*this); }
 
-std::vector<ScriptEvent> ScriptPlayer::LoadFile(const std::string& file, const KeyNameCheck& isKeyName) {
+std::vector<ScriptEvent> ScriptPlayer::LoadFile(const std::string& file, const KeyNames& keyNames) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(file, "", "cannot open the script file");
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), file, isKeyName);
+    return Parse(text.str(), file, keyNames);
 }
 
-std::vector<ScriptEvent> ScriptPlayer::Parse(std::string_view text, const std::string& file,
-                                             const KeyNameCheck& isKeyName) {
-    return ScriptReader(file, isKeyName).Read(text);
+std::vector<ScriptEvent> ScriptPlayer::Parse(std::string_view text, const std::string& file, const KeyNames& keyNames) {
+    return ScriptReader(file, keyNames).Read(text);
 }
 
 void ScriptPlayer::Feed(Input& into) {

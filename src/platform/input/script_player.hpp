@@ -42,7 +42,8 @@ class World;
 //            tells fingers apart.
 //   "press": "#Path/To/Widget"  goes down at the widget's centre on screen in that frame and up there in
 //            the next, which makes a click; "finger" as above.
-//   "key": "down" | "up" | "press" with "name": "Back" (a press is down for one frame); "Escape" is "Back".
+//   "key": "down" | "up" | "press" with "name": "Back" (a press is down for one frame). Names are those of
+//            the host's keyboard, played as its keys arrive: with SDL, "Escape" arrives as "Back".
 //   "app": "background" | "foreground"  the application goes to the background (as when its window is
 //            minimised or a phone app is sent away) or comes back: World::SetInBackground.
 // Any other key is refused, as is a value of the wrong kind or a key name that no key has; the message
@@ -60,14 +61,14 @@ public:
     ScriptPlayer(World& world, std::vector<ScriptEvent> events, WidgetLocator locator);
     ~ScriptPlayer() override;
 
-    // Whether a key of that name exists, for checking scripts as they are read.
-    using KeyNameCheck = std::function<bool(std::string_view)>;
+    // The name under which the host's key of that name arrives (AppHost::KeyName), or nothing when no
+    // key has it; scripts are checked and translated with it as they are read.
+    using KeyNames = std::function<std::optional<std::string>(std::string_view)>;
 
-    // Throw LoadError naming `file`, the JSON path and what was expected. Without a check any key
-    // name is taken.
-    static std::vector<ScriptEvent> LoadFile(const std::string& file, const KeyNameCheck& isKeyName = {});
-    static std::vector<ScriptEvent> Parse(std::string_view text, const std::string& file,
-                                          const KeyNameCheck& isKeyName = {});
+    // Throw LoadError naming `file`, the JSON path and what was expected. Without key names every key
+    // name is taken as it is written.
+    static std::vector<ScriptEvent> LoadFile(const std::string& file, const KeyNames& keyNames = {});
+    static std::vector<ScriptEvent> Parse(std::string_view text, const std::string& file, const KeyNames& keyNames = {});
 
     void Feed(Input& input) override;
 

@@ -55,7 +55,7 @@ public:
         return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
-    bool IsKeyName(std::string_view name) const override { return SdlInputSource::IsKeyName(name); }
+    std::optional<std::string> KeyName(std::string_view name) const override { return SdlInputSource::KeyName(name); }
 
     void Feed(Input&) override {
         SDL_Event event;

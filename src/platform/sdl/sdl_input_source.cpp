@@ -97,8 +97,8 @@ bool SdlInputSource::HandleFinger(const SDL_Event& event) {
 bool SdlInputSource::HandleKey(const SDL_Event& event) {
     if (event.key.repeat) return true;
     const SDL_Keycode sym = event.key.keysym.sym;
-    // A phone's back button; Input takes the keyboard's "Escape" as the same key.
-    const bool back = sym == SDLK_AC_BACK || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK;
+    // A phone's back button and the keyboard's Escape are one key for everything above this layer.
+    const bool back = sym == SDLK_AC_BACK || sym == SDLK_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK;
     const char* name = back ? kBackKey : SDL_GetKeyName(sym);
     if (!name || !*name) return true;
     if (event.type == SDL_KEYDOWN)
@@ -108,10 +108,13 @@ bool SdlInputSource::HandleKey(const SDL_Event& event) {
     return true;
 }
 
-bool SdlInputSource::IsKeyName(std::string_view name) {
+std::optional<std::string> SdlInputSource::KeyName(std::string_view name) {
     const std::string text(name);
-    // Input takes "Escape" as the back key, and SDL knows it by that name too.
-    return SDL_strcasecmp(text.c_str(), kBackKey) == 0 || SDL_GetKeyFromName(text.c_str()) != SDLK_UNKNOWN;
+    if (SDL_strcasecmp(text.c_str(), kBackKey) == 0) return kBackKey;
+    const SDL_Keycode key = SDL_GetKeyFromName(text.c_str());
+    if (key == SDLK_UNKNOWN) return std::nullopt;
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return kBackKey;
+    return text;
 }
 
 int SdlInputSource::Acquire(FingerKey key) {

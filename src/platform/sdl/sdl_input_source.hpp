@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -23,7 +25,8 @@ class World;
 // number. SDL may mirror one into the other (touches as mouse events, and the mouse as fingers when
 // SDL_MOUSE_TOUCH_EVENTS is set); the mirrored copies are ignored, so each press arrives once.
 // Keys are named by SDL's key names ("Up", "F11", "Space", "Return"); Escape and a phone's back button
-// both arrive as "Back". Losing the window's focus cancels every pointer and releases every key.
+// both arrive as "Back": this is the one place that knows the keyboard's Escape. Losing the window's
+// focus cancels every pointer and releases every key.
 class SdlInputSource {
 public:
     explicit SdlInputSource(World& world);
@@ -32,8 +35,10 @@ public:
     // may then leave alone. Focus loss acts but returns false: the window's owner may want it too.
     bool Handle(const SDL_Event& event);
 
-    // Whether some key arrives under this name (compared without regard to case, as Input does).
-    static bool IsKeyName(std::string_view name);
+    // The name under which the key of this SDL key name arrives (compared without regard to case, as
+    // Input does): "Escape" and "AC Back" as "Back", "Back" as itself, any other as written; nothing
+    // when SDL has no key of that name.
+    static std::optional<std::string> KeyName(std::string_view name);
 
 private:
     using FingerKey = std::pair<std::int64_t, std::int64_t>;  // touch device, finger

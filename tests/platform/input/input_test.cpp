@@ -152,7 +152,7 @@ TEST(Input, KeysGoDownAndUpInTheirOwnFrames) {
     ScriptedWorld w(R"({"events": [
         {"frame": 1, "key": "down", "name": "Up"},
         {"frame": 3, "key": "up", "name": "up"},
-        {"frame": 3, "key": "press", "name": "Escape"},
+        {"frame": 3, "key": "press", "name": "Back"},
         {"frame": 5, "key": "down", "name": "Space"}, {"frame": 5, "key": "up", "name": "Space"},
         {"frame": 5, "key": "down", "name": "Space"}]})");
     struct Expect {
@@ -174,9 +174,9 @@ TEST(Input, KeysGoDownAndUpInTheirOwnFrames) {
         EXPECT_EQ(w.input.GetKey("UP"), e.up) << "frame " << frame;
         EXPECT_EQ(w.input.GetKeyDown("Up"), e.upDown) << "frame " << frame;
         EXPECT_EQ(w.input.GetKeyUp("Up"), e.upUp) << "frame " << frame;
-        EXPECT_EQ(w.input.GetKey("Escape"), e.esc) << "frame " << frame;
-        EXPECT_EQ(w.input.GetKeyDown("Escape"), e.escDown) << "frame " << frame;
-        EXPECT_EQ(w.input.GetKeyUp("Escape"), e.escUp) << "frame " << frame;
+        EXPECT_EQ(w.input.GetKey("back"), e.esc) << "frame " << frame;
+        EXPECT_EQ(w.input.GetKeyDown("Back"), e.escDown) << "frame " << frame;
+        EXPECT_EQ(w.input.GetKeyUp("BACK"), e.escUp) << "frame " << frame;
         EXPECT_EQ(w.input.GetKey("Space"), e.space) << "frame " << frame;
         EXPECT_EQ(w.input.GetKeyDown("Space"), e.spaceDown) << "frame " << frame;
     }
@@ -231,16 +231,25 @@ TEST(Input, PressGoesDownAtTheWidgetAndUpInTheNextFrame) {
 }
 
 TEST(Input, AScriptKeyNameThatNoKeyHasIsRefusedWhenRead) {
-    auto isKeyName = [](std::string_view name) { return name == "Up" || name == "Escape"; };
+    auto keyNames = [](std::string_view name) -> std::optional<std::string> {
+        if (name == "Up") return "Up";
+        if (name == "Escape") return "Back";
+        return std::nullopt;
+    };
     const char* text = R"({"events": [{"time": 1, "key": "press", "name": "Up"}, {"time": 2.5, "key": "down", "name": "Upp"}]})";
     try {
-        ScriptPlayer::Parse(text, "scripts/keys.json", isKeyName);
+        ScriptPlayer::Parse(text, "scripts/keys.json", keyNames);
         FAIL() << "accepted a key that does not exist";
     } catch (const LoadError& e) {
         EXPECT_EQ(e.jsonPath, "/events/1/name");
         EXPECT_NE(e.problem.find("got \"Upp\", which no key has (the event at 2.5 s)"), std::string::npos) << e.what();
     }
     EXPECT_EQ(ScriptPlayer::Parse(text, "scripts/keys.json").size(), 2u) << "without a check every name is taken";
+    // A key is played under the name it arrives with, which only the host knows.
+    const std::vector<ScriptEvent> escape =
+        ScriptPlayer::Parse(R"({"events": [{"time": 1, "key": "press", "name": "Escape"}]})", "scripts/keys.json", keyNames);
+    ASSERT_EQ(escape.size(), 1u);
+    EXPECT_EQ(escape[0].target, "Back");
 }
 
 // Script times are the run's own: they count on while the world stands still in the background.
@@ -409,12 +418,12 @@ TEST(Input, ClaimantsAreAskedTopFirstAndHideWhatTheyTake) {
         olderSheet.takes = c.sheet;
         journal.clear();
         input.PointerDown(finger, {10, 10});
-        input.KeyDown("Escape");
+        input.KeyDown("Back");
         world.Frame(kDt);
         EXPECT_EQ(journal, c.asked) << c.name;
         EXPECT_EQ(input.touchCount() == 1 && input.GetMouseButtonDown(0), c.pointerLeft) << c.name;
         EXPECT_EQ(input.Touches().empty(), !c.pointerLeft) << c.name;
-        EXPECT_EQ(input.GetKeyDown("Back") && input.GetKey("Escape"), c.keysLeft) << c.name;
+        EXPECT_EQ(input.GetKeyDown("Back") && input.GetKey("back"), c.keysLeft) << c.name;
         EXPECT_EQ(input.PointerClaimed(), !c.pointerLeft) << c.name;
         EXPECT_EQ(input.KeysClaimed(), !c.keysLeft) << c.name;
         if (!c.pointerLeft) {
@@ -423,7 +432,7 @@ TEST(Input, ClaimantsAreAskedTopFirstAndHideWhatTheyTake) {
         // Let go, unclaimed, before the next case.
         newerAd.takes = olderSheet.takes = {};
         input.PointerUp(finger++, {10, 10});
-        input.KeyUp("Escape");
+        input.KeyUp("Back");
         world.Frame(kDt);
         world.Frame(kDt);
     }

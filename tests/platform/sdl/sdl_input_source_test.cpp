@@ -187,14 +187,18 @@ TEST_F(SdlInputSourceTest, EscapeAndThePhonesBackButtonAreOneBackKey) {
     EXPECT_FALSE(input.GetKeyDown("Back"));
 }
 
-// Scripts are checked against the names keys arrive under, so both must agree.
+// Scripts play keys under the names key events arrive with, so both must agree: Escape is Back here
+// and nowhere above.
 TEST(SdlKeyNames, AreTheNamesKeyEventsCarry) {
-    for (const char* name : {"Back", "back", "Escape", "escape", "Up", "A", "a", "F11", "Space", "Return", "Left Shift"})
-        EXPECT_TRUE(SdlInputSource::IsKeyName(name)) << name;
+    const std::vector<std::pair<const char*, const char*>> arrivals = {
+        {"Back", "Back"}, {"back", "Back"}, {"Escape", "Back"}, {"escape", "Back"}, {"AC Back", "Back"},
+        {"Up", "Up"},     {"A", "A"},       {"a", "a"},         {"F11", "F11"},     {"Space", "Space"},
+        {"Return", "Return"}, {"Left Shift", "Left Shift"}};
+    for (const auto& [name, arrives] : arrivals) EXPECT_EQ(SdlInputSource::KeyName(name), arrives) << name;
     for (const char* name : {"", "Escap", "Upp", "Back Space", "F99", "NoSuchKey"})
-        EXPECT_FALSE(SdlInputSource::IsKeyName(name)) << name;
+        EXPECT_EQ(SdlInputSource::KeyName(name), std::nullopt) << name;
     for (SDL_Keycode key : {SDLK_UP, SDLK_SPACE, SDLK_RETURN, SDLK_F11, SDLK_z})
-        EXPECT_TRUE(SdlInputSource::IsKeyName(SDL_GetKeyName(key))) << SDL_GetKeyName(key);
+        EXPECT_EQ(SdlInputSource::KeyName(SDL_GetKeyName(key)), SDL_GetKeyName(key));
 }
 
 TEST_F(SdlInputSourceTest, LosingFocusCancelsPointersAndReleasesKeys) {
