@@ -4,10 +4,8 @@
 #include "platform/core/world.hpp"
 #include "platform/device/system_texts.hpp"
 #include "platform/ui/overlay_button.hpp"
-#include "platform/ui/canvas.hpp"
 #include "platform/ui/code_widgets.hpp"
 #include "platform/ui/image.hpp"
-#include "platform/ui/panel.hpp"
 #include "platform/ui/text.hpp"
 
 #include <cmath>
@@ -41,10 +39,8 @@ std::string CountdownText(const SystemTexts& texts, double left) {
 
 }  // namespace
 
-AdScreen::~AdScreen() {
-    // The world may be going away with its objects; nothing is destroyed here.
-    root.reset();
-}
+AdScreen::AdScreen(World& world)
+    : world(world), overlay(world, {kRootName, kScreenSortingOrder, kBackdrop}), texts(Language::English) {}
 
 void AdScreen::Show(Content shown) {
     if (IsShown()) return;
@@ -57,16 +53,8 @@ void AdScreen::Show(Content shown) {
 }
 
 void AdScreen::Build() {
-    GameObject& object = world.CreateObject(kRootName);
-    world.DontDestroyOnLoad(object);
-    auto& canvas = object.AddComponent<Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0;
-    canvas.sortingOrder = kScreenSortingOrder;
-    GameObject& screen = CreateWidget(world, object, "Screen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto& panel = screen.AddComponent<Panel>();
-    panel.color = kBackdrop;
-    panel.claimsInput = true;
+    // The advertisement covers the whole game: its backdrop is not dimmed but dark.
+    GameObject& screen = CreateWidget(world, overlay.Open(), "Screen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     GameObject& picture = CreateWidget(world, screen, "Picture", {0, 0}, {1, 1}, {0, 0}, {-80, -360});
     auto& image = picture.AddComponent<Image>();
     image.sprite = content.picture;
@@ -87,10 +75,9 @@ void AdScreen::Build() {
     }
     auto& button = close.AddComponent<OverlayButton>();
     button.action = [this] { PressClose(); };
-    BackPresses(panel, button);
+    overlay.BackPresses(button);
     close.SetActive(false);
     closeButton = &close;
-    root = &object;
 }
 
 void AdScreen::Tick() {
@@ -115,8 +102,7 @@ void AdScreen::PressClose() {
 }
 
 void AdScreen::Finish(bool reward) {
-    if (GameObject* object = root.get(); object && !object->IsDestroyed()) world.Destroy(*object);
-    root.reset();
+    overlay.Close();
     closeButton.reset();
     countdown.reset();
     // The handlers may show another screen.

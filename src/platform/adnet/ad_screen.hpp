@@ -2,6 +2,7 @@
 
 #include "platform/core/ref.hpp"
 #include "platform/device/system_texts.hpp"
+#include "platform/ui/modal_overlay.hpp"
 
 #include <functional>
 #include <memory>
@@ -17,8 +18,9 @@ class World;
 // The full-screen advertisement over the game: a picture on a dark screen, "Test Ad" in test mode, and a
 // close button. An interstitial's close button appears after a delay; a rewarded video counts down the
 // seconds to its reward, can be closed before the end without it, and closes by itself at the end.
-// While shown it is modal: it takes the frame's pointer and keys, so nothing under it reacts, and "Back"
-// presses its close button once that is there. One screen at a time; it survives scene loads.
+// It is a modal overlay (ModalOverlay): while shown it takes the frame's pointer and keys, so nothing
+// under it reacts, and "Back" presses its close button once that is there. One screen at a time; it
+// survives scene loads.
 //
 // Its delays count the frames' time while the application is in the foreground, whether or not the
 // game holds itself paused: the screen lies over the game, and a pause the game took under it (at
@@ -38,15 +40,14 @@ public:
         std::function<void()> closed;        // whenever the screen goes, after it has gone
     };
 
-    explicit AdScreen(World& world) : world(world), texts(Language::English) {}
-    ~AdScreen();
+    explicit AdScreen(World& world);
     AdScreen(const AdScreen&) = delete;
     AdScreen& operator=(const AdScreen&) = delete;
 
     void Show(Content content);
     // Shows the close button and the countdown as time passes; ends a rewarded video.
     void Tick();
-    bool IsShown() const { return static_cast<bool>(root); }
+    bool IsShown() const { return overlay.IsShown(); }
 
 private:
     void Build();
@@ -54,11 +55,11 @@ private:
     void Finish(bool reward);
 
     World& world;
+    ModalOverlay overlay;
     Content content;
     SystemTexts texts;       // the device's language when the screen was shown
     double elapsed = 0;      // seconds shown in the foreground
     double lastTickAt = 0;   // the run's clock at the last Tick
-    Ref<GameObject> root;
     Ref<GameObject> closeButton;
     Ref<Text> countdown;
 };

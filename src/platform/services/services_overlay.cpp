@@ -4,10 +4,8 @@
 #include "platform/core/world.hpp"
 #include "platform/device/system_texts.hpp"
 #include "platform/ui/overlay_button.hpp"
-#include "platform/ui/canvas.hpp"
 #include "platform/ui/code_widgets.hpp"
 #include "platform/ui/image.hpp"
-#include "platform/ui/panel.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
@@ -19,7 +17,6 @@ namespace {
 
 // Above every canvas of the game.
 constexpr int kOverlaySortingOrder = 30000;
-constexpr float kCanvasWidth = 1080;
 constexpr float kPanelWidth = 940;
 constexpr float kRowHeight = 96;
 constexpr std::size_t kMostRows = 12;
@@ -28,7 +25,7 @@ constexpr Color Hex(unsigned rgb, float alpha = 1) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
 }
 constexpr Color kShade = Hex(0x000000, 0.45f);
-constexpr Color kPanel = Hex(0xFFFFFF, 0.92f);
+constexpr Color kPanel = Hex(0xFFFFFF);
 constexpr Color kTextDark = Hex(0x1E2B3C);
 constexpr Color kTextLight = Hex(0xFFFFFF);
 constexpr Color kPrimary = Hex(0xFF7A45);
@@ -52,27 +49,16 @@ Text& Label(GameObject& object, const std::string& text, float fontSize, Color c
 
 }  // namespace
 
-GameObject& ServicesOverlay::NewRoot() {
-    Close();
-    GameObject& object = world.CreateObject(kRootName);
-    world.DontDestroyOnLoad(object);
-    auto& canvas = object.AddComponent<Canvas>();
-    canvas.referenceResolution = {kCanvasWidth, 1920};
-    canvas.matchWidthOrHeight = 0;
-    canvas.sortingOrder = kOverlaySortingOrder;
-    GameObject& shade = CreateWidget(world, object, "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    shade.AddComponent<Image>().color = kShade;
-    root = &object;
-    return object;
-}
+ServicesOverlay::ServicesOverlay(World& world, Look look)
+    : world(world), look(std::move(look)), overlay(world, {kRootName, kOverlaySortingOrder, kShade}) {}
+
+GameObject& ServicesOverlay::NewRoot() { return overlay.Open(); }
 
 GameObject& ServicesOverlay::Panel(GameObject& parent, float height) {
     GameObject& panel = CreateWidget(world, parent, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, height});
-    // Modal: while it is shown only its own buttons take presses, and the gameplay sees no pointer or key.
-    auto& image = panel.AddComponent<platform::Panel>();
+    auto& image = panel.AddComponent<Image>();
     image.sprite = look.panel;
-    image.color = look.panel ? Color{} : kPanel;  // the picture carries its own translucency
-    image.claimsInput = true;
+    image.color = look.panel ? Color{} : kPanel;  // the picture carries its own colours
     return panel;
 }
 
@@ -89,10 +75,6 @@ OverlayButton& ServicesOverlay::AddButton(GameObject& panel, Button button, bool
     return pressable;
 }
 
-void ServicesOverlay::BackPresses(GameObject& panel, OverlayButton& button) {
-    platform::BackPresses(*panel.GetComponent<platform::Panel>(), button);
-}
-
 void ServicesOverlay::ShowSheet(const std::string& title, const std::string& message, Button primary,
                                 std::optional<Button> secondary, std::optional<Button> extra) {
     // An extra button makes the panel taller; the rest moves up by half of what it adds.
@@ -103,11 +85,11 @@ void ServicesOverlay::ShowSheet(const std::string& title, const std::string& mes
           TextAnchor::MiddleCenter);
     if (extra) AddButton(panel, std::move(*extra), false, 0, -190 - lift, 830);
     if (!secondary) {
-        BackPresses(panel, AddButton(panel, std::move(primary), true, 0, -190 + lift, 420));
+        overlay.BackPresses(AddButton(panel, std::move(primary), true, 0, -190 + lift, 420));
         return;
     }
     AddButton(panel, std::move(primary), true, -215, -190 + lift, 400);
-    BackPresses(panel, AddButton(panel, std::move(*secondary), false, 215, -190 + lift, 400));
+    overlay.BackPresses(AddButton(panel, std::move(*secondary), false, 215, -190 + lift, 400));
 }
 
 void ServicesOverlay::ShowKeypad(const std::string& title, const std::string& keys, std::function<void(char)> typed,
@@ -135,7 +117,7 @@ void ServicesOverlay::ShowKeypad(const std::string& title, const std::string& ke
     const float buttonsRow = -top + 150;
     AddButton(panel, {"Erase", SystemTexts::Of(world)(SystemText::Erase), std::move(erased)}, false, 0, buttonsRow + 150, 300, 110);
     AddButton(panel, std::move(primary), true, -215, buttonsRow, 400);
-    BackPresses(panel, AddButton(panel, std::move(secondary), false, 215, buttonsRow, 400));
+    overlay.BackPresses(AddButton(panel, std::move(secondary), false, 215, buttonsRow, 400));
 }
 
 void ServicesOverlay::SetKeypadText(const std::string& entry, const std::string& message) {
@@ -167,12 +149,9 @@ void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>&
               TextAnchor::MiddleRight);
     }
     if (extra) AddButton(panel, std::move(*extra), false, 0, -top + 120 + extraRow, 830);
-    BackPresses(panel, AddButton(panel, std::move(close), true, 0, -top + 120, 420));
+    overlay.BackPresses(AddButton(panel, std::move(close), true, 0, -top + 120, 420));
 }
 
-void ServicesOverlay::Close() {
-    if (GameObject* object = root.get(); object && !object->IsDestroyed()) world.Destroy(*object);
-    root.reset();
-}
+void ServicesOverlay::Close() { overlay.Close(); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ref.hpp"
+#include "platform/ui/modal_overlay.hpp"
 
 #include <functional>
 #include <memory>
@@ -17,10 +18,10 @@ class Text;
 class World;
 
 // The platform's own screens over the game: a sheet with a question and its buttons, a keypad for typing
-// a short code, and a list with a title, rows and a close button. Each is an interface tree of its own, drawn above every canvas of the
-// game and surviving scene loads, over a full-screen shade.
-// The panel is modal: while shown it takes the frame's pointer and keys, so nothing under it reacts, and
-// "Back" presses its Cancel or Close button. One screen at a time: showing another replaces the one shown.
+// a short code, and a list with a title, rows and a close button, each on an opaque panel in the middle
+// of a modal overlay (ModalOverlay) that dims the game: while shown it takes the frame's pointer and
+// keys, so nothing under it reacts, and "Back" presses its Cancel or Close button. One screen at a
+// time: showing another replaces the one shown.
 class ServicesOverlay {
 public:
     static constexpr const char* kRootName = "GameServicesOverlay";
@@ -41,7 +42,7 @@ public:
         bool marked = false;  // the player's own row
     };
 
-    ServicesOverlay(World& world, Look look) : world(world), look(std::move(look)) {}
+    ServicesOverlay(World& world, Look look);
 
     void SetLook(Look newLook) { look = std::move(newLook); }
     // Without a secondary button the primary one stands alone, and "Back" presses it. An extra button
@@ -58,19 +59,16 @@ public:
     void ShowList(const std::string& title, const std::vector<Row>& rows, Button close,
                   std::optional<Button> extra = std::nullopt);
     void Close();
-    bool IsShown() const { return static_cast<bool>(root); }
+    bool IsShown() const { return overlay.IsShown(); }
 
 private:
     GameObject& NewRoot();
     GameObject& Panel(GameObject& root, float height);
     OverlayButton& AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width,
                              float height = 150);
-    // The "Back" key presses this button.
-    static void BackPresses(GameObject& panel, OverlayButton& button);
-
     World& world;
     Look look;
-    Ref<GameObject> root;
+    ModalOverlay overlay;
     Ref<Text> keypadEntry;
     Ref<Text> keypadMessage;
 };
