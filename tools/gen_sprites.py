@@ -41,6 +41,9 @@ VINE = "#2E3B2A"
 THORN = "#B0413E"
 PANEL = "#FFFFFF"
 PANEL_ALPHA = 0.92
+# The boxes of questions and screens that lie over a dimmed game (the dialog cards and the panel) are
+# opaque, so that the buttons under the shade never show through them.
+MODAL_PANEL_ALPHA = None
 PANEL_BORDER = "#2F4A6D"
 PRIMARY = "#FF7A45"
 PRIMARY_PRESSED = "#E0602E"
@@ -1092,14 +1095,14 @@ def ui_rect(w, h, fill, pressed=False, border=None, alpha=None, highlight=True, 
 
 
 def panel():
-    return ui_rect(400, 500, PANEL, border=PANEL_BORDER, alpha=PANEL_ALPHA, highlight=False)
+    return ui_rect(400, 500, PANEL, border=PANEL_BORDER, alpha=MODAL_PANEL_ALPHA, highlight=False)
 
 
-def card(w, h):
+def card(w, h, alpha=PANEL_ALPHA):
     """A white interface card in the proportions it is shown at, so its corners stay round. A card is a
     container, not a control: its corners are those of a control a fifth of its width high."""
     control_h = min(h, w / 5.0)
-    return ui_rect(w, h, PANEL, border=PANEL_BORDER, alpha=PANEL_ALPHA, highlight=False,
+    return ui_rect(w, h, PANEL, border=PANEL_BORDER, alpha=alpha, highlight=False,
                    radius=CORNER_FRACTION * control_h, shade_h=control_h)
 
 
@@ -1328,8 +1331,8 @@ def all_sprites():
         "icon_home": icon_svg(glyph_home),
         "icon_replay": icon_svg(glyph_replay),
         "pill": card(600, 170),
-        "dialog": card(900, 1400),
-        "dialog_small": card(900, 800),
+        "dialog": card(900, 1400, MODAL_PANEL_ALPHA),
+        "dialog_small": card(900, 800, MODAL_PANEL_ALPHA),
         "icon_options": icon_svg(glyph_gear),
         "icon_skins": icon_svg(glyph_palette, PRIMARY),
         "icon_close": icon_svg(glyph_close, OFF_FILL),
