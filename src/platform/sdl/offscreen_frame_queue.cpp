@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint64_t kWaitSliceNs = 1'000'000'000;
 
 template <typename Function>
-Function Entry(const char* name) {
+Function GlEntryPoint(const char* name) {
     return reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
 }
 
@@ -20,12 +20,12 @@ Function Entry(const char* name) {
 
 OffscreenFrameQueue::Gl OffscreenFrameQueue::CurrentContext() {
     Gl gl;
-    gl.flush = Entry<void (*)()>("glFlush");
+    gl.flush = GlEntryPoint<void (*)()>("glFlush");
     // Entry points resolve whether or not the context has them; the extension says it does.
     if (!SDL_GL_ExtensionSupported("GL_ARB_sync")) return gl;
-    gl.fenceSync = Entry<Fence* (*)(unsigned, unsigned)>("glFenceSync");
-    gl.clientWaitSync = Entry<unsigned (*)(Fence*, unsigned, std::uint64_t)>("glClientWaitSync");
-    gl.deleteSync = Entry<void (*)(Fence*)>("glDeleteSync");
+    gl.fenceSync = GlEntryPoint<Fence* (*)(unsigned, unsigned)>("glFenceSync");
+    gl.clientWaitSync = GlEntryPoint<unsigned (*)(Fence*, unsigned, std::uint64_t)>("glClientWaitSync");
+    gl.deleteSync = GlEntryPoint<void (*)(Fence*)>("glDeleteSync");
     if (!gl.fenceSync || !gl.clientWaitSync || !gl.deleteSync) gl.fenceSync = nullptr;
     return gl;
 }
