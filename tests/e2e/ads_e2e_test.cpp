@@ -1,10 +1,12 @@
 // Advertisements through the real binary, headless: the interstitial at the game over, the rewarded
 // video of the menu's reward button, the banner's ten seconds and the requests of both modes, read back
 // from traces and logs.
+#include "reference_picture.hpp"
 #include "swerve_run.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -234,6 +236,78 @@ TEST(AdsEndToEnd, ABannerGoesWithTheMenuThatIsLeftBeforeItsTenSeconds) {
     EXPECT_LT((stage - menu) * kDt, 10) << "the menu was not left within its banner's 10 seconds";
     for (std::size_t i = static_cast<std::size_t>(stage); i < trace.size(); ++i)
         ASSERT_FALSE(Present(trace[i], kBanner)) << "a banner in the stage at " << i * kDt << " s";
+}
+
+// A banner of one flat colour, or one that draws nothing, in the real banner's place.
+std::string FlatBanner(const char* fill, double opacity) {
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="100"><rect width="640" height="100" fill=")") +
+           fill + R"(" fill-opacity=")" + std::to_string(opacity) + R"("/></svg>)";
+}
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;  // pixels, inclusive; empty when right < left
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+template <class Test>
+Box BoxOf(const platform::PixelBuffer& picture, Test test) {
+    Box box{picture.width, picture.height, -1, -1};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (test(picture.At(x, y))) box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    return box;
+}
+
+// The interface's buttons are drawn in its blues; the world at the bottom of the screen is green.
+bool ControlBlue(const std::uint8_t* p) { return p[2] > 170 && p[2] > p[1] + 40 && p[0] < 140; }
+
+// At every window shape the banner stands at the bottom-left corner at the standard 320x50, scaled as the
+// interface is (which fits 360x640 of them in the game's area), and the interface lays out above it: no
+// button of the menu, nor the stage's Down button when Play is pressed before the banner's 10 seconds,
+// lies under it. Seen through a banner that draws nothing, its place shows none of the buttons' blue.
+TEST(AdsEndToEnd, TheBannerHasTheStandardSizeAtTheBottomLeftAndCoversNoButton) {
+    TempFolder folder;
+    const fs::path opaque = AssetsWith(folder, {{"sprites/ad_banner.svg", FlatBanner("#FF00FF", 1)}});
+    TempFolder clearFolder;
+    const fs::path clear = AssetsWith(clearFolder, {{"sprites/ad_banner.svg", FlatBanner("#FF00FF", 0)}});
+    for (const auto& [width, height] : {std::pair{444, 960}, {540, 960}, {540, 1260}, {720, 960}, {1280, 720}}) {
+        for (const bool stage : {false, true}) {
+            const std::string size = std::to_string(width) + "x" + std::to_string(height);
+            SCOPED_TRACE(size + (stage ? " stage" : " menu"));
+            auto shot = [&](const fs::path& assets, const char* name) {
+                SwerveRun run = Scripted(folder, name, 3, stage ? kPlay : std::vector<std::pair<double, std::string>>{});
+                run.assets = assets;
+                run.trace = false;
+                run.extraArgs = {"--size", size};
+                run.screenshots = {std::string(name) + ".png"};
+                RunResult result = RunSwerve(run, folder);
+                EXPECT_EQ(result.status, 0) << ::testing::PrintToString(result.stderrLines);
+                return ReadPicture(result.File(std::string(name) + ".png"));
+            };
+            const platform::PixelBuffer banner = shot(opaque, "opaque");
+            const Box box = BoxOf(banner, [](const std::uint8_t* p) { return p[0] > 240 && p[1] < 16 && p[2] > 240; });
+            ASSERT_GE(box.right, box.left) << "no banner";
+            // The game's area is the window, or a 3:4 part of it in a wider one.
+            const double area = std::min<double>(width, 0.75 * height), scale = std::min(area / 360, height / 640.0);
+            // The picture's edges may be drawn a pixel or two soft.
+            EXPECT_LE(box.left, 1);
+            EXPECT_GE(box.bottom, height - 3);
+            EXPECT_NEAR(box.Width(), 320 * scale, 2);
+            EXPECT_NEAR(box.Height(), 50 * scale, 2);
+
+            const platform::PixelBuffer under = shot(clear, "clear");
+            int blue = 0;
+            for (int y = box.top; y <= box.bottom; ++y)
+                for (int x = box.left; x <= box.right; ++x) blue += ControlBlue(under.At(x, y));
+            EXPECT_LT(blue, box.Width() * box.Height() / 200) << "buttons under the banner";
+            const Box buttons = BoxOf(under, [&](const std::uint8_t* p) {
+                const auto x = static_cast<int>((p - under.rgba.data()) / 4 % under.width);
+                return x <= box.right && ControlBlue(p);
+            });
+            EXPECT_LT(buttons.bottom, box.top) << "a button above the banner's columns reaches into its rows";
+        }
+    }
 }
 
 // In test mode the application is never passed and every request names the test device; in production

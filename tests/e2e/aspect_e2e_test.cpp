@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -64,6 +65,47 @@ TEST_P(Aspects, TheSoftwareMenuIsTheAcceleratedOneToTheEdges) {
     for (const auto& e : edges) {
         const PictureDifference d = PictureDifference::Of(e.sw, e.gl, edge);
         EXPECT_TRUE(d.Matches()) << e.name << ": " << d.Describe();
+    }
+}
+
+// A scene drawn headless at `size`, `frames` in.
+SwerveRun SceneRun(int scene, const std::string& size, std::uint64_t frames) {
+    SwerveRun run = MenuRun(size, true);
+    run.frames = frames;
+    if (scene != 0) run.scene = scene;
+    run.screenshots = {"scene.png"};
+    return run;
+}
+
+// A landscape window shows the game as a 3:4 window of its height does, centred between two bars of
+// one dark colour: the world keeps its proportions (the character where it flies in a portrait window)
+// and the interface lays out over the same part. The menu before its banner, and the stage a few seconds
+// into a run started directly.
+TEST(Pillarbox, ALandscapeWindowShowsThePortraitGameBetweenBars) {
+    for (const auto& [scene, frames] : {std::pair<int, std::uint64_t>{0, kMenuFrames}, {1, 200}}) {
+        SCOPED_TRACE(scene == 0 ? "menu" : "stage");
+        const RunResult wide = SharedRun(SceneRun(scene, "1280x720", frames));
+        const RunResult portrait = SharedRun(SceneRun(scene, "540x720", frames));
+        ASSERT_EQ(wide.status, 0) << ::testing::PrintToString(wide.stderrLines);
+        ASSERT_EQ(portrait.status, 0) << ::testing::PrintToString(portrait.stderrLines);
+        const platform::PixelBuffer shot = ReadPicture(wide.File("scene.png"));
+        const platform::PixelBuffer game = ReadPicture(portrait.File("scene.png"));
+        ASSERT_EQ(shot.width, 1280);
+        const int left = (1280 - 540) / 2;
+        const PictureDifference middle = PictureDifference::Of(testsupport::Columns(shot, left, 540), game, {24, 0.002, 1});
+        EXPECT_TRUE(middle.Matches()) << "the middle of the wide window: " << middle.Describe();
+        // The bars: every pixel the colour of the first.
+        platform::PixelBuffer bar = testsupport::Columns(shot, 0, 1);
+        bar.rgba.resize(4);
+        bar.height = 1;
+        for (const auto& [from, count] : {std::pair{0, left}, {left + 540, 1280 - left - 540}}) {
+            const platform::PixelBuffer part = testsupport::Columns(shot, from, count);
+            platform::PixelBuffer flat = part;
+            for (std::size_t i = 0; i < flat.rgba.size(); i += 4) std::copy_n(bar.rgba.begin(), 4, flat.rgba.begin() + static_cast<std::ptrdiff_t>(i));
+            const PictureDifference d = PictureDifference::Of(part, flat, {0, 0, 0});
+            EXPECT_TRUE(d.Matches()) << "the bar from " << from << ": " << d.Describe();
+        }
+        EXPECT_LT(int{bar.rgba[0]} + bar.rgba[1] + bar.rgba[2], 3 * 64) << "the bars are not dark";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace platform {
 
@@ -15,8 +16,9 @@ namespace {
 
 // Over the game's canvases, under the full-screen advertisements and the game-services screens.
 constexpr int kBannerSortingOrder = 29000;
-// Banners are sized in density-independent pixels; a phone's width is about 360 of them.
-constexpr float kScreenWidthDp = 360;
+// Banners are sized in density-independent pixels, at a phone's 360x640 of them; on other screens they
+// scale as the game's interface does, so that the standard banner keeps its share of the game's area.
+constexpr Vec2 kScreenDp{360, 640};
 
 Vec2 Anchor(AdPosition position) {
     switch (position) {
@@ -48,9 +50,11 @@ void LocalBanner::Appear() {
     GameObject& root = world.CreateObject(kRootName);
     world.DontDestroyOnLoad(root);
     auto& canvas = root.AddComponent<Canvas>();
-    canvas.referenceResolution = {kScreenWidthDp, 640};
-    canvas.matchWidthOrHeight = 0;
+    canvas.referenceResolution = kScreenDp;
+    canvas.screenMatchMode = ScreenMatchMode::Expand;
     canvas.sortingOrder = kBannerSortingOrder;
+    // Placed on the device's screen, as the network's banners are, bars beside the game included.
+    canvas.wholeScreen = true;
     GameObject& banner = world.CreateObject("Banner");
     banner.transform.SetParent(&root.transform, false);
     auto& rt = banner.AddComponent<RectTransform>();
@@ -80,6 +84,8 @@ void LocalBanner::Appear() {
         label.outlineWidth = 1;
         label.raycastTarget = false;
     }
+    // The game's interface lays out clear of it while it is shown.
+    world.GetOrAddService<UiSystem>().AddCover(banner);
     view = &root;
 }
 

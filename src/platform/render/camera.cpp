@@ -10,8 +10,8 @@
 namespace platform {
 
 namespace {
-constexpr int kDefaultWidth = 540;
-constexpr int kDefaultHeight = 960;
+constexpr float kDefaultWidth = 540;
+constexpr float kDefaultHeight = 960;
 }  // namespace
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
@@ -19,21 +19,29 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("backgroundColor", &Camera::backgroundColor);
     t.Field("nearClipPlane", &Camera::nearClipPlane);
     t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("maxAspect", &Camera::maxAspect);
 }
 
-float Camera::pixelWidth() const {
-    const Screen* screen = world().FindService<Screen>();
-    return static_cast<float>(screen ? screen->width : kDefaultWidth);
+ScreenArea Camera::Viewport(Vec2 screen) const {
+    if (maxAspect <= 0 || screen.y <= 0 || screen.x <= maxAspect * screen.y) return {{0, 0}, screen};
+    // Whole pixels, so that the bars and the picture meet on a pixel's edge.
+    const float width = std::round(maxAspect * screen.y);
+    return {{std::floor((screen.x - width) / 2), 0}, {width, screen.y}};
 }
 
-float Camera::pixelHeight() const {
+ScreenArea Camera::Viewport() const {
     const Screen* screen = world().FindService<Screen>();
-    return static_cast<float>(screen ? screen->height : kDefaultHeight);
+    return Viewport(screen ? Vec2{static_cast<float>(screen->width), static_cast<float>(screen->height)}
+                               : Vec2{kDefaultWidth, kDefaultHeight});
 }
+
+float Camera::pixelWidth() const { return Viewport().size.x; }
+
+float Camera::pixelHeight() const { return Viewport().size.y; }
 
 float Camera::aspect() const {
-    float h = pixelHeight();
-    return h > 0 ? pixelWidth() / h : 1.0f;
+    const Vec2 size = Viewport().size;
+    return size.y > 0 ? size.x / size.y : 1.0f;
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
@@ -57,12 +65,15 @@ void Camera::ResetProjectionMatrix() { customProjection.reset(); }
 Vec3 Camera::WorldToScreenPoint(Vec3 point) const {
     Vec3 view = worldToCameraMatrix().TransformPoint(point);
     Vec3 ndc = projectionMatrix().TransformPoint(view);
-    return {(ndc.x + 1) * 0.5f * pixelWidth(), (ndc.y + 1) * 0.5f * pixelHeight(), -view.z};
+    const ScreenArea viewport = Viewport();
+    return {viewport.origin.x + (ndc.x + 1) * 0.5f * viewport.size.x,
+            viewport.origin.y + (ndc.y + 1) * 0.5f * viewport.size.y, -view.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    float nx = 2 * screen.x / pixelWidth() - 1;
-    float ny = 2 * screen.y / pixelHeight() - 1;
+    const ScreenArea viewport = Viewport();
+    float nx = 2 * (screen.x - viewport.origin.x) / viewport.size.x - 1;
+    float ny = 2 * (screen.y - viewport.origin.y) / viewport.size.y - 1;
     float vz = -screen.z;
     // Solve the projection's x and y rows for the view-space point at the given depth; this holds for
     // any affine projection, a replaced (mirrored) one included.

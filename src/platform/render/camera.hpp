@@ -4,6 +4,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/mat4.hpp"
 #include "platform/core/vec3.hpp"
+#include "platform/render/screen.hpp"
 
 #include <optional>
 
@@ -20,6 +21,10 @@ class TypeBuilder;
 //
 // Screen points are in output pixels with the origin at the bottom-left corner and y upwards; their z
 // is the distance in front of the camera.
+//
+// A camera with a maxAspect never shows a picture wider than that: on a wider screen it draws into the
+// tallest rectangle of that aspect centred on the screen (its viewport), and the renderer fills the
+// bars either side. Its aspect, pixel size and screen conversions are those of the viewport.
 class Camera : public Component {
 public:
     static void Describe(TypeBuilder<Camera>& t);
@@ -28,11 +33,18 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    // Width over height at most; 0 for any.
+    float maxAspect = 0;
 
-    // Screen width over height (the Screen service; portrait 540x960 without one).
+    // The viewport's width over height.
     float aspect() const;
     float pixelWidth() const;
     float pixelHeight() const;
+    // Where on the screen the camera draws, in output pixels (origin bottom left): the whole screen (the
+    // Screen service; portrait 540x960 without one), or the centred part of it that maxAspect allows.
+    ScreenArea Viewport() const;
+    // The same for a screen of the given size.
+    ScreenArea Viewport(Vec2 screen) const;
 
     // World to camera space: the inverse of the camera's position and rotation, looking along +z of the
     // world (camera space looks down -z, as the projection expects).

@@ -80,7 +80,8 @@ void Renderer::DecodeAhead() {
     if (const Camera* camera = Camera::main(world)) {
         WorldBatch batch;
         CollectWorld(batch);
-        AddWorldRequests(batch, PixelsPerUnit(camera->projectionMatrix() * camera->worldToCameraMatrix()));
+        AddWorldRequests(batch, PixelsPerUnit(camera->projectionMatrix() * camera->worldToCameraMatrix(),
+                                              camera->Viewport(OutputSize()).size.y));
     }
     DrawList screen;
     screen.picturesOnly = true;
@@ -150,9 +151,11 @@ void Renderer::WorldPass() {
     const Camera* camera = Camera::main(world);
     if (!camera) return;
     const Mat4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix();
-    const float w = static_cast<float>(backend.OutputWidth());
-    const float h = static_cast<float>(backend.OutputHeight());
-    const float pixelsPerUnit = PixelsPerUnit(clip);
+    const ScreenArea viewport = camera->Viewport(OutputSize());
+    const float w = viewport.size.x, h = viewport.size.y;
+    // Output rows run downwards from the top of the screen.
+    const float left = viewport.origin.x, top = static_cast<float>(backend.OutputHeight()) - viewport.Max().y;
+    const float pixelsPerUnit = PixelsPerUnit(clip, h);
 
     WorldBatch batch;
     CollectWorld(batch);
@@ -169,15 +172,35 @@ void Renderer::WorldPass() {
         std::array<Vertex, 4> corners;
         for (int i = 0; i < 4; ++i) {
             Vec3 ndc = clip.TransformPoint(Vec3(quad.corners[i]));
-            corners[i] = {{(ndc.x + 1) * 0.5f * w, (1 - ndc.y) * 0.5f * h}, quad.colors[i], region.Map(uv[i])};
+            corners[i] = {{left + (ndc.x + 1) * 0.5f * w, top + (1 - ndc.y) * 0.5f * h}, quad.colors[i], region.Map(uv[i])};
         }
         Queue(region.texture, corners);
     }
+    FillOutside(viewport);
     Flush();
 }
 
-float Renderer::PixelsPerUnit(const Mat4& clip) const {
-    return 0.5f * static_cast<float>(backend.OutputHeight()) * std::hypot(clip.m[1][0], clip.m[1][1]);
+Vec2 Renderer::OutputSize() const {
+    return {static_cast<float>(backend.OutputWidth()), static_cast<float>(backend.OutputHeight())};
+}
+
+// The world reaches past a viewport narrower than the screen: the bars either side are painted over it.
+void Renderer::FillOutside(const ScreenArea& viewport) {
+    const Vec2 screen = OutputSize();
+    const float top = screen.y - viewport.Max().y;
+    auto bar = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        Queue(kNoTexture, {Vertex{{x0, y0}, clearColor, {}}, Vertex{{x1, y0}, clearColor, {}},
+                           Vertex{{x1, y1}, clearColor, {}}, Vertex{{x0, y1}, clearColor, {}}});
+    };
+    bar(0, 0, viewport.origin.x, screen.y);
+    bar(viewport.Max().x, 0, screen.x, screen.y);
+    bar(viewport.origin.x, 0, viewport.Max().x, top);
+    bar(viewport.origin.x, top + viewport.size.y, viewport.Max().x, screen.y);
+}
+
+float Renderer::PixelsPerUnit(const Mat4& clip, float viewportHeight) const {
+    return 0.5f * viewportHeight * std::hypot(clip.m[1][0], clip.m[1][1]);
 }
 
 void Renderer::CollectWorld(WorldBatch& batch) const {

@@ -7,6 +7,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/pixel_buffer.hpp"
 #include "platform/render/render_backend.hpp"
+#include "platform/render/screen.hpp"
 
 #include <array>
 #include <filesystem>
@@ -36,7 +37,8 @@ public:
     Renderer(World& world, RenderBackend& backend);
     ~Renderer() override;
 
-    // Fills the screen before the world pass when no camera is found; a camera brings its own colour.
+    // Fills the screen before the world pass when no camera is found (a camera brings its own colour),
+    // and the bars beside a camera's viewport that is narrower than the screen.
     Color clearColor{0, 0, 0, 1};
     // Whether the frames from the next BeginFrame on are drawn into the back buffer and presented.
     bool rasterise = true;
@@ -95,7 +97,9 @@ private:
     void AddScreenRequests(const DrawList& list);
     void CollectWorld(WorldBatch& batch) const;
     // Output pixels per world unit through the camera, for picking the raster size of sprites.
-    float PixelsPerUnit(const Mat4& clip) const;
+    float PixelsPerUnit(const Mat4& clip, float viewportHeight) const;
+    Vec2 OutputSize() const;
+    void FillOutside(const ScreenArea& viewport);
     void PrepareScreenSprites(const DrawList& list);
     void QueueScreenQuad(const DrawQuad& quad);
     void RefreshScreen();

@@ -1,10 +1,20 @@
 #pragma once
 
 #include "platform/core/service.hpp"
+#include "platform/core/vec2.hpp"
 
 namespace platform {
 
 class World;
+
+// A rectangle of the screen in output pixels, origin at its bottom-left corner, y upwards.
+struct ScreenArea {
+    Vec2 origin;
+    Vec2 size;
+
+    Vec2 Max() const { return origin + size; }
+    bool operator==(const ScreenArea&) const = default;
+};
 
 // The size of the picture the renderer draws into, in output pixels (high-DPI pixels, not window
 // points). The renderer refreshes it every frame; cameras and input read it. Without a renderer it

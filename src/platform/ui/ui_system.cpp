@@ -3,6 +3,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/ui/canvas.hpp"
@@ -12,6 +13,7 @@
 #include "platform/ui/ui_draw_context.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -26,6 +28,18 @@ void VisitTree(const WidgetPlacement& placed, bool withLooks, const std::functio
         const Selectable* s = withLooks ? o.GetComponent<Selectable>() : nullptr;
         VisitTree(s ? placed.Child(o, s->LookScale(), s->LookTint()) : placed.Child(o), withLooks, visit);
     }
+}
+
+// The lowest and the highest corner of the screen rectangle around a placed widget.
+std::pair<Vec2, Vec2> ScreenBounds(const WidgetPlacement& placed) {
+    const Rect& r = placed.rect;
+    Vec2 low = placed.ScreenPoint(r.min), high = low;
+    for (Vec2 corner : {r.max, Vec2{r.min.x, r.max.y}, Vec2{r.max.x, r.min.y}}) {
+        const Vec2 p = placed.ScreenPoint(corner);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return {low, high};
 }
 
 bool Inside(const GameObject& object, const GameObject& ancestor) {
@@ -83,9 +97,55 @@ Vec2 UiSystem::ScreenSize() const {
     return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
+ScreenArea UiSystem::GameArea() const {
+    const Vec2 screen = ScreenSize();
+    const Camera* camera = Camera::main(world);
+    return camera ? camera->Viewport(screen) : ScreenArea{{0, 0}, screen};
+}
+
+UiSystem::CanvasLayout UiSystem::LayoutOf(const Canvas& canvas) const {
+    const ScreenArea game = GameArea();
+    if (canvas.wholeScreen) return {{{0, 0}, ScreenSize()}, canvas.ScaleFactor(game.size)};
+    const ScreenArea area = ClearOfCovers(game, canvas.sortingOrder);
+    return {area, canvas.ScaleFactor(area.size)};
+}
+
+WidgetPlacement UiSystem::RootOf(Canvas& canvas) const {
+    const CanvasLayout layout = LayoutOf(canvas);
+    return WidgetPlacement::Root(canvas, layout.area, layout.scale);
+}
+
+std::optional<WidgetPlacement> UiSystem::Place(GameObject& widget) const {
+    Canvas* canvas = RootCanvasOf(widget);
+    if (!canvas) return std::nullopt;
+    return PlaceWidgetFrom(RootOf(*canvas), widget);
+}
+
+void UiSystem::AddCover(GameObject& widget) {
+    std::erase_if(covers, [](const Ref<GameObject>& c) { return !c; });
+    covers.emplace_back(&widget);
+}
+
+ScreenArea UiSystem::ClearOfCovers(ScreenArea area, int sortingOrder) const {
+    float bottom = area.origin.y, top = area.Max().y;
+    for (const Ref<GameObject>& ref : covers) {
+        GameObject* cover = ref.get();
+        if (!cover || !Shown(*cover)) continue;
+        Canvas* canvas = RootCanvasOf(*cover);
+        // A cover's own canvas, and those over it, are not in its way.
+        if (!canvas || !canvas->enabled || canvas->sortingOrder <= sortingOrder) continue;
+        const auto [low, high] = ScreenBounds(PlaceWidgetFrom(RootOf(*canvas), *cover));
+        if (high.x <= area.origin.x || low.x >= area.Max().x || high.y <= low.y) continue;
+        // Within a pixel of the edge counts as reaching it.
+        if (low.y <= area.origin.y + 1) bottom = std::max(bottom, high.y);
+        else if (high.y >= area.Max().y - 1) top = std::min(top, low.y);
+    }
+    if (top <= bottom) return area;
+    return {{area.origin.x, bottom}, {area.size.x, top - bottom}};
+}
+
 void UiSystem::VisitWidgets(const std::function<void(const WidgetPlacement&)>& visit, bool withLooks) const {
-    Vec2 screen = ScreenSize();
-    for (Canvas* canvas : RootCanvases()) VisitTree(WidgetPlacement::Root(*canvas, screen), withLooks, visit);
+    for (Canvas* canvas : RootCanvases()) VisitTree(RootOf(*canvas), withLooks, visit);
 }
 
 Graphic* UiSystem::RaycastTop(Vec2 screen) const {
@@ -214,8 +274,9 @@ void UiSystem::CollectDraws(DrawList& list) {
     const Vec2 screen = ScreenSize();
     for (Canvas* canvas : RootCanvases()) {
         TextRasterizer* text = renderer && !list.picturesOnly ? &renderer->Text() : nullptr;
-        UiDrawContext ctx{list, text, screen, canvas->ScaleFactor(screen), canvas->sortingOrder};
-        VisitTree(WidgetPlacement::Root(*canvas, screen), true, [&](const WidgetPlacement& placed) {
+        const CanvasLayout layout = LayoutOf(*canvas);
+        UiDrawContext ctx{list, text, screen, layout.scale, canvas->sortingOrder};
+        VisitTree(WidgetPlacement::Root(*canvas, layout.area, layout.scale), true, [&](const WidgetPlacement& placed) {
             for (const Graphic* g : placed.object->GetComponents<Graphic>())
                 if (g->enabled) g->CollectDraws(ctx, placed);
         });

@@ -35,6 +35,11 @@ class World;
 //
 // It draws every root canvas in the renderer's screen pass, after the world, as one of the renderer's
 // screen sources (it joins the renderer when either is created, whichever comes second).
+//
+// Canvases lay out over the game's area, the main camera's viewport, so that the interface keeps to the
+// picture of the world. A cover (a platform overlay's widget that must hide nothing, a banner) that
+// reaches the bottom or the top of that area takes its strip out of the area of every canvas drawn
+// under it, while it is shown.
 class UiSystem : public Service, public FrameHook, public DrawSource, public InputClaimant {
 public:
     explicit UiSystem(World& world);
@@ -50,6 +55,19 @@ public:
 
     // The screen in pixels (the Screen service's size; its portrait default without one).
     Vec2 ScreenSize() const;
+    // The main camera's viewport; the whole screen without a camera.
+    ScreenArea GameArea() const;
+
+    // Where a root canvas lays out, and how many screen pixels a canvas unit takes there.
+    struct CanvasLayout {
+        ScreenArea area;
+        float scale = 1;
+    };
+    CanvasLayout LayoutOf(const Canvas& canvas) const;
+    // The widget laid out as this frame draws it; empty when it stands under no canvas.
+    std::optional<WidgetPlacement> Place(GameObject& widget) const;
+    // Adds a cover; it stops being one when its object is destroyed.
+    void AddCover(GameObject& widget);
 
     // Every shown widget of every root canvas in drawing order (parents before children, later
     // siblings over earlier ones), with pressed widgets' looks applied when asked.
@@ -87,6 +105,9 @@ public:
 
 private:
     void SetPressedLook(Selectable* look);
+    WidgetPlacement RootOf(Canvas& canvas) const;
+    // `area` without the strips of the shown covers drawn above canvases of `sortingOrder`.
+    ScreenArea ClearOfCovers(ScreenArea area, int sortingOrder) const;
     void JoinRenderer();
     void ReadPointer(const platform::Input& input);
 
@@ -94,6 +115,7 @@ private:
     Renderer* renderer = nullptr;
     std::optional<int> pressFinger;
     std::vector<Ref<Canvas>> canvases;
+    std::vector<Ref<GameObject>> covers;
     Ref<Selectable> pressed;
     Ref<Selectable> looking;
     Ref<Panel> modal;  // the panel that claimed this frame's input

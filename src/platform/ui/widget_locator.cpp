@@ -2,8 +2,8 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/render/screen.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "platform/ui/widget_placement.hpp"
 
 namespace platform {
@@ -12,8 +12,7 @@ std::optional<Vec2> WidgetScreenCenter(World& world, GameObject& widget) {
     if (!widget.activeInHierarchy() || widget.IsDestroyed()) return std::nullopt;
     const Canvas* canvas = RootCanvasOf(widget);
     if (!canvas || !canvas->enabled) return std::nullopt;
-    const Screen& screen = world.GetOrAddService<Screen>();
-    auto placed = PlaceWidget(widget, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
+    auto placed = world.GetOrAddService<UiSystem>().Place(widget);
     if (!placed) return std::nullopt;
     return placed->ScreenPoint(placed->rect.Center());
 }

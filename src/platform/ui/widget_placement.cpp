@@ -11,9 +11,13 @@
 
 namespace platform {
 
+WidgetPlacement WidgetPlacement::Root(Canvas& canvas, const ScreenArea& area, float scale) {
+    return {&canvas.gameObject(), {{0, 0}, area.size / scale},
+            Mat4::Translation(area.origin.x, area.origin.y, 0) * Mat4::Scale(scale, scale, 1), Color{}};
+}
+
 WidgetPlacement WidgetPlacement::Root(Canvas& canvas, Vec2 screen) {
-    float scale = canvas.ScaleFactor(screen);
-    return {&canvas.gameObject(), canvas.RootRect(screen), Mat4::Scale(scale, scale, 1), Color{}};
+    return Root(canvas, {{0, 0}, screen}, canvas.ScaleFactor(screen));
 }
 
 WidgetPlacement WidgetPlacement::Child(GameObject& child, float lookScale, Color lookTint) const {
@@ -61,10 +65,14 @@ Canvas* RootCanvasOf(const GameObject& object) {
 std::optional<WidgetPlacement> PlaceWidget(GameObject& object, Vec2 screen) {
     Canvas* canvas = RootCanvasOf(object);
     if (!canvas) return std::nullopt;
+    return PlaceWidgetFrom(WidgetPlacement::Root(*canvas, screen), object);
+}
+
+WidgetPlacement PlaceWidgetFrom(const WidgetPlacement& root, GameObject& object) {
     std::vector<GameObject*> chain;
-    for (Transform* t = &object.transform; &t->gameObject() != &canvas->gameObject(); t = t->parent())
+    for (Transform* t = &object.transform; t && &t->gameObject() != root.object; t = t->parent())
         chain.push_back(&t->gameObject());
-    WidgetPlacement placed = WidgetPlacement::Root(*canvas, screen);
+    WidgetPlacement placed = root;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) placed = placed.Child(**it);
     return placed;
 }

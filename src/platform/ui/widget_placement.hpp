@@ -3,6 +3,7 @@
 #include "platform/core/color.hpp"
 #include "platform/core/mat4.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/ui/rect.hpp"
 
 #include <optional>
@@ -20,7 +21,9 @@ struct WidgetPlacement {
     Mat4 toScreen = Mat4::Identity();
     Color tint;
 
-    // The canvas root itself.
+    // The canvas root laid out over `area` of the screen, `scale` screen pixels to a canvas unit.
+    static WidgetPlacement Root(Canvas& canvas, const ScreenArea& area, float scale);
+    // The canvas root over the whole screen, at the scale the canvas takes for it.
     static WidgetPlacement Root(Canvas& canvas, Vec2 screen);
     // A child of this widget, with an extra scale about its pivot and an extra tint (a button's looks).
     WidgetPlacement Child(GameObject& child, float lookScale = 1, Color lookTint = {}) const;
@@ -35,5 +38,7 @@ struct WidgetPlacement {
 Canvas* RootCanvasOf(const GameObject& object);
 // Lays out the chain from the root canvas down to `object`; empty when it stands under no canvas.
 std::optional<WidgetPlacement> PlaceWidget(GameObject& object, Vec2 screen);
+// The same from the root canvas's placement `root`; `object` stands under root.object, or is it.
+WidgetPlacement PlaceWidgetFrom(const WidgetPlacement& root, GameObject& object);
 
 }  // namespace platform

@@ -44,6 +44,27 @@ TEST_F(CameraTest, OrthographicSizeIsHalfTheVisibleHeightAndAspectFollowsTheScre
     ExpectNear(camera.WorldToScreenPoint({4.8f, 0, 0}), {960, 480, 10});
 }
 
+// A camera kept to 3:4 draws into the middle of a wider screen: its view and its screen points are those
+// of that part, and a screen narrower than 3:4 is used whole.
+TEST_F(CameraTest, AMaximumAspectKeepsTheViewportToTheMiddleOfAWiderScreen) {
+    camera.orthographicSize = 8;
+    camera.maxAspect = 0.75f;
+    Screen& screen = world.GetOrAddService<Screen>();
+    EXPECT_EQ(camera.Viewport(), (ScreenArea{{0, 0}, {540, 960}}));
+    screen.width = 1280;
+    screen.height = 720;
+    EXPECT_EQ(camera.Viewport(), (ScreenArea{{370, 0}, {540, 720}}));
+    EXPECT_FLOAT_EQ(camera.aspect(), 0.75f);
+    EXPECT_FLOAT_EQ(camera.pixelWidth(), 540);
+    // The viewport's edges see the view's edges: 6 units either side of the centre at this aspect.
+    ExpectNear(camera.ScreenToWorldPoint({370, 0, 10}), {-6, -8, 0});
+    ExpectNear(camera.ScreenToWorldPoint({910, 720, 10}), {6, 8, 0});
+    ExpectNear(camera.WorldToScreenPoint({-2, 0, 0}), {370 + 540 * (4.0f / 12), 360, 10});
+    // An odd leftover splits with the odd pixel on the right.
+    screen.width = 1281;
+    EXPECT_EQ(camera.Viewport(), (ScreenArea{{370, 0}, {540, 720}}));
+}
+
 struct RoundTripCase {
     const char* name;
     Vec3 cameraPosition;
