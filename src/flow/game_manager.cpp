@@ -66,8 +66,18 @@ void GameManager::CopySkinChoice() {
 }
 
 // The gateway starts before the manager in the essentials; without one there is nothing to load from.
+// The automatic sign-in that the gateway asks for at its start completes some frames after this start,
+// so while nobody is signed in the load waits for that sign-in. Either way the manager loads once.
 void GameManager::RequestCloudLoad() {
-    if (PlayGamesScript::Instance && PlayGamesScript::Instance->IsUserLoggedIn()) PlayGamesScript::Instance->Load();
+    PlayGamesScript* gateway = PlayGamesScript::Instance.get();
+    if (!gateway) return;
+    if (gateway->IsUserLoggedIn()) {
+        gateway->Load();
+        return;
+    }
+    gateway->OnSignedInAutomatically.Subscribe(*this, [] {
+        if (PlayGamesScript::Instance) PlayGamesScript::Instance->Load();
+    });
 }
 
 void GameManager::Update(float) {

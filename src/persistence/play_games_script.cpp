@@ -75,8 +75,11 @@ void PlayGamesScript::WriteFirstRunKeys() {
 
 // The automatic form: remembered at once, whatever comes of it.
 void PlayGamesScript::SignIn() {
+    platform::Ref<PlayGamesScript> self(this);
     try {
-        Services().Authenticate([](bool) {});
+        Services().Authenticate([self](bool success) {
+            if (success && self) self->OnSignedInAutomatically.Raise();
+        });
     } catch (const platform::SignInUnavailable& e) {
         platform::Log::Info(std::string("PlayGamesScript: automatic sign-in failed: ") + e.what());
     }

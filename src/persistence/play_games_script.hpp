@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.hpp"
+#include "platform/core/notification.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/services/game_services.hpp"
 
@@ -34,10 +35,15 @@ public:
     platform::ConflictResolutionStrategy conflictStrategy = platform::ConflictResolutionStrategy::UseLongestPlaytime;
     std::string leaderboard;
 
+    // Raised when a sign-in of the form without callbacks (the automatic one at the start) completes
+    // with a user signed in.
+    platform::Notification<> OnSignedInAutomatically;
+
     void OnCreate() override;
     void Start() override;
 
-    // Asks to sign in, ignoring the outcome; "login" becomes 1 at once.
+    // Asks to sign in; "login" becomes 1 at once, whatever comes of it. A success is told through
+    // OnSignedInAutomatically.
     void SignIn();
     // Asks to sign in; on success "login" becomes 1 and onSuccess runs. When the request cannot be made
     // at all, the failure is logged and onFailure runs. A sign-in that completes without success (the

@@ -376,7 +376,8 @@ TEST(JourneyEndToEnd, AFreshInstallPlaysThroughToQuitAndItsChoicesAndRecordSurvi
     EXPECT_EQ(Text(inMenu, "Canvas/Game/Best/Score"), std::to_string(best));
     EXPECT_EQ(Field(inMenu, "Canvas/Options/Box/Side/RightToLeft", "Toggle", "isOn"), true);
     EXPECT_EQ(Field(inMenu, "Canvas/Skins/Box/NyanButton", "Button", "interactable"), false);
-    EXPECT_TRUE(Playing(later[32], "sounds/home_bgm.ogg"));
+    // Before Play stops it: the press comes more than the fade-out's 16 frames before the stage.
+    EXPECT_TRUE(Playing(later[static_cast<std::size_t>(reopened - 20)], "sounds/home_bgm.ogg"));
     // No video this time: three points.
     ExpectRunLost(later, reopened, 3);
     const int laterBest = Record(later.back())["Highscore"].get<int>();

@@ -16,6 +16,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace game_manager_test {
 namespace {
@@ -281,6 +282,46 @@ TEST_F(GameManagerNeighboursTest, TheManagerAsksForACloudLoadOnceAtItsStartWhenS
                        {{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}}}}});
         world.Step(5);
         EXPECT_EQ(calls, signedIn ? std::vector<std::string>{"load"} : std::vector<std::string>{});
+    }
+}
+
+// A platform whose sign-in completes when the test says so, as a real one completes some frames later.
+class LateSignIn : public testsupport::RecordingServices {
+public:
+    using RecordingServices::RecordingServices;
+    void Authenticate(Done completion) override { pending = std::move(completion); }
+    void Complete(bool success) {
+        signedIn = success;
+        if (pending) std::exchange(pending, nullptr)(success);
+    }
+    Done pending;
+};
+
+// With "login" set, the gateway signs in by itself at its start and the manager finds nobody signed in
+// yet: its one load comes when that sign-in completes, and only when it succeeds.
+TEST_F(GameManagerNeighboursTest, TheManagersLoadWaitsForTheAutomaticSignIn) {
+    for (bool success : {true, false}) {
+        SCOPED_TRACE(success ? "signed in" : "sign-in failed");
+        GameWorld world;
+        world.LoadEmptyScene();
+        world.store().SetInt("login", 1);
+        std::vector<std::string> calls;
+        auto services = std::make_unique<LateSignIn>(calls);
+        services->signedIn = false;
+        LateSignIn& platform = *services;
+        platform::GameServices::Install(world.world(), std::move(services));
+        world.Spawn({{"name", "Essentials"},
+                     {"children",
+                      {{{"name", "SaveManager"}, {"components", {{{"type", "SaveManager"}}}}},
+                       {{"name", "PlayGames"}, {"components", {{{"type", "PlayGamesScript"}, {"enableSaveGame", true},
+                                                                {"cloudSaveName", "record"}}}}},
+                       {{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}}}}});
+        world.Step(5);
+        ASSERT_TRUE(platform.pending) << "no automatic sign-in was asked for";
+        EXPECT_EQ(calls, std::vector<std::string>{});
+        platform.Complete(success);
+        world.Step(5);
+        EXPECT_EQ(calls, success ? std::vector<std::string>{"load"} : std::vector<std::string>{});
     }
 }
 
