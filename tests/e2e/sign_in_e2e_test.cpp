@@ -120,7 +120,7 @@ TEST(SignInEndToEnd, TheSheetSpeaksTheDevicesLanguage) {
         const char* cancel;
     };
     const Case cases[] = {{"en-US", "Sign in", "Play as Player?", "Sign in", "Cancel"},
-                          {"pt-BR", "Entrar", "Jogar como Player?", "Entrar", "Cancelar"}};
+                          {"pt-BR", "Entrar", "Jogar como Jogador?", "Entrar", "Cancelar"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
         TempFolder folder;

@@ -10,12 +10,12 @@ namespace platform {
 
 namespace {
 
-struct Entry {
+struct TextEntry {
     SystemText key;
     std::string_view text;
 };
 
-constexpr Entry kEnglish[] = {
+constexpr TextEntry kEnglish[] = {
     {SystemText::SignInTitle, "Sign in"},
     {SystemText::SignInQuestion, "Play as {name}?"},
     {SystemText::SignInOnlineQuestion, "Play online as {name}?"},
@@ -48,7 +48,7 @@ constexpr Entry kEnglish[] = {
 };
 
 // Brazilian Portuguese, which a phone set to any Portuguese shows.
-constexpr Entry kPortuguese[] = {
+constexpr TextEntry kPortuguese[] = {
     {SystemText::SignInTitle, "Entrar"},
     {SystemText::SignInQuestion, "Jogar como {name}?"},
     {SystemText::SignInOnlineQuestion, "Jogar online como {name}?"},
@@ -81,8 +81,8 @@ constexpr Entry kPortuguese[] = {
 };
 
 template <std::size_t N>
-std::optional<std::string_view> Lookup(const Entry (&table)[N], SystemText key) {
-    const auto* found = std::find_if(std::begin(table), std::end(table), [key](const Entry& e) { return e.key == key; });
+std::optional<std::string_view> Lookup(const TextEntry (&table)[N], SystemText key) {
+    const auto* found = std::find_if(std::begin(table), std::end(table), [key](const TextEntry& e) { return e.key == key; });
     if (found == std::end(table)) return std::nullopt;
     return found->text;
 }
@@ -108,7 +108,7 @@ std::optional<std::string_view> SystemTexts::Find(Language language, SystemText 
 }
 
 std::string SystemTexts::operator()(SystemText key, const Fills& fills) const {
-    std::string text(Find(language, key).value_or(Find(Language::English, key).value_or("")));
+    std::string text(Find(spoken, key).value_or(Find(Language::English, key).value_or("")));
     for (const auto& [placeholder, value] : fills) Fill(text, placeholder, value);
     return text;
 }

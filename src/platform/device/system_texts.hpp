@@ -54,18 +54,19 @@ public:
     static constexpr std::size_t kCount = static_cast<std::size_t>(SystemText::RewardIn) + 1;
     using Fills = std::vector<std::pair<std::string_view, std::string>>;
 
-    explicit SystemTexts(Language language) : language(language) {}
+    explicit SystemTexts(Language language) : spoken(language) {}
     // In the language of the world's device (its override, --lang, first); English without a device.
     static SystemTexts Of(const World& world);
 
     // The text, each "{placeholder}" of `fills` replaced by its value.
     std::string operator()(SystemText key, const Fills& fills = {}) const;
+    Language language() const { return spoken; }
 
     // The text as written in that language's table; none when the table lacks it.
     static std::optional<std::string_view> Find(Language language, SystemText key);
 
 private:
-    Language language;
+    Language spoken;
 };
 
 }  // namespace platform

@@ -55,7 +55,7 @@ void LocalGameServices::Authenticate(Done completion) {
     if (db.AccountRemembered()) {
         Later([this, completion = std::move(completion)] {
             signedIn = true;
-            Debug("signed in as " + settings.player);
+            Debug("signed in as " + settings.player.english);
             completion(true);
         });
         return;
@@ -66,7 +66,8 @@ void LocalGameServices::Authenticate(Done completion) {
 
 void LocalGameServices::ShowSignInSheet() {
     const SystemTexts texts = SystemTexts::Of(world);
-    overlay.ShowSheet(texts(SystemText::SignInTitle), texts(SystemText::SignInQuestion, {{"name", settings.player}}),
+    const std::string name = settings.player.In(texts.language());
+    overlay.ShowSheet(texts(SystemText::SignInTitle), texts(SystemText::SignInQuestion, {{"name", name}}),
                       {"SignIn", texts(SystemText::SignInButton), [this] { FinishSignIn(true); }},
                       ServicesOverlay::Button{"Cancel", texts(SystemText::Cancel), [this] { FinishSignIn(false); }});
 }
@@ -79,7 +80,7 @@ void LocalGameServices::FinishSignIn(bool success) {
         if (success) {
             signedIn = true;
             db.SetAccountRemembered(true);
-            Debug("signed in as " + settings.player);
+            Debug("signed in as " + settings.player.english);
         } else {
             Debug("sign-in cancelled");
         }
@@ -104,7 +105,7 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, std::int64
         return;
     }
     Later([this, leaderboardId, score, completion = std::move(completion)] {
-        const bool stored = db.ReportScore(leaderboardId, settings.player, score);
+        const bool stored = db.ReportScore(leaderboardId, settings.player.english, score);
         Debug("score " + std::to_string(score) + " reported to " + leaderboardId);
         completion(stored);
     });
@@ -147,14 +148,17 @@ void LocalGameServices::ShowLeaderboards() {
     const SystemTexts texts = SystemTexts::Of(world);
     std::vector<ServicesOverlay::Row> rows;
     for (const ServicesSettings::Entry& board : settings.leaderboards) {
-        if (settings.leaderboards.size() > 1) rows.push_back({board.name, "", false});
+        if (settings.leaderboards.size() > 1) rows.push_back({board.name.In(texts.language()), "", false});
         const auto scores = db.Scores(board.id);
-        for (std::size_t i = 0; i < scores.size(); ++i)
-            rows.push_back({std::to_string(i + 1) + ". " + scores[i].player, std::to_string(scores[i].score),
-                            scores[i].player == settings.player});
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            const bool own = scores[i].player == settings.player.english;
+            rows.push_back({std::to_string(i + 1) + ". " + (own ? settings.player.In(texts.language()) : scores[i].player),
+                            std::to_string(scores[i].score), own});
+        }
         if (scores.empty()) rows.push_back({texts(SystemText::NoScores), "", false});
     }
-    const std::string title = settings.leaderboards.size() == 1 ? settings.leaderboards[0].name : texts(SystemText::Leaderboards);
+    const std::string title =
+        settings.leaderboards.size() == 1 ? settings.leaderboards[0].name.In(texts.language()) : texts(SystemText::Leaderboards);
     overlay.ShowList(title, rows, {"Close", texts(SystemText::Close), [this] { overlay.Close(); }});
 }
 
@@ -166,7 +170,8 @@ void LocalGameServices::ShowAchievements() {
     const SystemTexts texts = SystemTexts::Of(world);
     std::vector<ServicesOverlay::Row> rows;
     for (const ServicesSettings::Entry& a : settings.achievements)
-        rows.push_back({a.name, texts(db.AchievementState(a.id).unlocked ? SystemText::Unlocked : SystemText::Locked), false});
+        rows.push_back({a.name.In(texts.language()), texts(db.AchievementState(a.id).unlocked ? SystemText::Unlocked : SystemText::Locked),
+                        false, a.description.In(texts.language())});
     if (rows.empty()) rows.push_back({texts(SystemText::NoAchievements), "", false});
     overlay.ShowList(texts(SystemText::Achievements), rows, {"Close", texts(SystemText::Close), [this] { overlay.Close(); }});
 }

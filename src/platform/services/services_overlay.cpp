@@ -19,6 +19,7 @@ namespace {
 constexpr int kOverlaySortingOrder = 30000;
 constexpr float kPanelWidth = 940;
 constexpr float kRowHeight = 96;
+constexpr float kDetailRowHeight = 150;
 constexpr std::size_t kMostRows = 12;
 
 constexpr Color Hex(unsigned rgb, float alpha = 1) {
@@ -27,6 +28,7 @@ constexpr Color Hex(unsigned rgb, float alpha = 1) {
 constexpr Color kShade = Hex(0x000000, 0.45f);
 constexpr Color kPanel = Hex(0xFFFFFF);
 constexpr Color kTextDark = Hex(0x1E2B3C);
+constexpr Color kTextDetail = Hex(0x1E2B3C, 0.72f);
 constexpr Color kTextLight = Hex(0xFFFFFF);
 constexpr Color kPrimary = Hex(0xFF7A45);
 constexpr Color kSecondary = Hex(0x3C8DDB);
@@ -128,28 +130,45 @@ void ServicesOverlay::SetKeypadText(const std::string& entry, const std::string&
 void ServicesOverlay::ShowList(const std::string& title, const std::vector<Row>& rows, Button close,
                                std::optional<Button> extra) {
     const std::size_t shown = std::min(rows.size(), kMostRows);
+    float rowsHeight = 0;
+    for (std::size_t i = 0; i < shown; ++i) rowsHeight += RowHeight(rows[i]);
     // An extra button gets a row of its own over the whole width: beside Close, half a panel wide, a label
     // of two words no longer fits on one line.
     const float extraRow = extra ? 170 : 0;
-    const float height = 420 + extraRow + kRowHeight * static_cast<float>(std::max<std::size_t>(shown, 1));
+    const float height = 420 + extraRow + std::max(rowsHeight, kRowHeight);
     GameObject& panel = Panel(NewRoot(), height);
     const float top = height / 2;
     Label(Box(world, panel, "Title", 0, top - 90, {kPanelWidth - 80, 110}), title, 76, kTextDark, TextAnchor::MiddleCenter);
-    GameObject& list = Box(world, panel, "Rows", 0, top - 180 - kRowHeight * static_cast<float>(shown) / 2,
-                           {kPanelWidth - 60, kRowHeight * static_cast<float>(shown)});
+    GameObject& list = Box(world, panel, "Rows", 0, top - 180 - rowsHeight / 2, {kPanelWidth - 60, rowsHeight});
+    float rowTop = rowsHeight / 2;
     for (std::size_t i = 0; i < shown; ++i) {
-        const float y = kRowHeight * (static_cast<float>(shown) / 2 - static_cast<float>(i) - 0.5f);
-        GameObject& row = Box(world, list, "Row" + std::to_string(i), 0, y, {kPanelWidth - 60, kRowHeight - 8});
-        auto& back = row.AddComponent<Image>();
-        back.color = rows[i].marked ? kMarkedRow : Color{1, 1, 1, 0};
-        back.raycastTarget = false;
-        Label(CreateWidget(world, row, "Left", {0, 0}, {0.68f, 1}, {20, 0}, {-20, 0}), rows[i].left, 46, kTextDark,
-              TextAnchor::MiddleLeft);
-        Label(CreateWidget(world, row, "Right", {0.68f, 0}, {1, 1}, {-20, 0}, {-20, 0}), rows[i].right, 46, kTextDark,
-              TextAnchor::MiddleRight);
+        const float rowHeight = RowHeight(rows[i]);
+        AddRow(list, "Row" + std::to_string(i), rows[i], rowTop - rowHeight / 2, rowHeight);
+        rowTop -= rowHeight;
     }
     if (extra) AddButton(panel, std::move(*extra), false, 0, -top + 120 + extraRow, 830);
     overlay.BackPresses(AddButton(panel, std::move(close), true, 0, -top + 120, 420));
+}
+
+float ServicesOverlay::RowHeight(const Row& row) { return row.detail.empty() ? kRowHeight : kDetailRowHeight; }
+
+void ServicesOverlay::AddRow(GameObject& list, std::string name, const Row& row, float y, float height) {
+    GameObject& object = Box(world, list, std::move(name), 0, y, {kPanelWidth - 60, height - 8});
+    auto& back = object.AddComponent<Image>();
+    back.color = row.marked ? kMarkedRow : Color{1, 1, 1, 0};
+    back.raycastTarget = false;
+    // A line alone (an empty list's, a board's heading) has the whole row, so that it does not wrap; so
+    // has a detail, under both texts.
+    const float leftEnd = row.right.empty() ? 1.0f : 0.68f;
+    const float detailBand = row.detail.empty() ? 0.0f : 0.45f;
+    Label(CreateWidget(world, object, "Left", {0, detailBand}, {leftEnd, 1}, {20, 0}, {-20, 0}), row.left, 46, kTextDark,
+          TextAnchor::MiddleLeft);
+    if (!row.right.empty())
+        Label(CreateWidget(world, object, "Right", {0.68f, detailBand}, {1, 1}, {-20, 0}, {-20, 0}), row.right, 46,
+              kTextDark, TextAnchor::MiddleRight);
+    if (!row.detail.empty())
+        Label(CreateWidget(world, object, "Detail", {0, 0}, {1, detailBand}, {20, 0}, {-20, 0}), row.detail, 34,
+              kTextDetail, TextAnchor::MiddleLeft);
 }
 
 void ServicesOverlay::Close() { overlay.Close(); }

@@ -36,10 +36,16 @@ public:
         std::string label;
         std::function<void()> action;
     };
+    // A row without a right text gives its left one the whole width; a detail stands in smaller
+    // type under the left text, and makes the row taller.
     struct Row {
+        Row(std::string left, std::string right, bool marked = false, std::string detail = {})
+            : left(std::move(left)), right(std::move(right)), marked(marked), detail(std::move(detail)) {}
+
         std::string left;
         std::string right;
         bool marked = false;  // the player's own row
+        std::string detail;
     };
 
     ServicesOverlay(World& world, Look look);
@@ -66,6 +72,8 @@ private:
     GameObject& Panel(GameObject& root, float height);
     OverlayButton& AddButton(GameObject& panel, Button button, bool primary, float x, float y, float width,
                              float height = 150);
+    static float RowHeight(const Row& row);
+    void AddRow(GameObject& list, std::string name, const Row& row, float y, float height);
     World& world;
     Look look;
     ModalOverlay overlay;

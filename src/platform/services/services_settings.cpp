@@ -17,12 +17,16 @@ void SettleEntries(std::vector<ServicesSettings::Entry>& entries, const char* ke
             auto idScope = ctx.Enter("id");
             ctx.Fail("expected an identifier not used before");
         }
-        if (entries[i].name.empty()) entries[i].name = entries[i].id;
+        if (entries[i].name.empty()) entries[i].name = TranslatedText(entries[i].id);
     }
 }
 
 FieldCheck<std::string> ServerAddress() {
     return {ServiceUrl::kExpected, [](const std::string& url) { return url.empty() || ServiceUrl::Problem(url).empty(); }};
+}
+
+FieldCheck<TranslatedText> NonEmptyName() {
+    return {"a non-empty name", [](const TranslatedText& name) { return !name.english.empty(); }};
 }
 
 FieldCheck<int> RequestLimit() {
@@ -44,7 +48,7 @@ void ServicesSettings::Describe(StructFields<ServicesSettings>& s) {
         .Field("url", &ServicesSettings::url, ServerAddress())
         .Field("connectTimeoutMs", &ServicesSettings::connectTimeoutMs, RequestLimit())
         .Field("timeoutMs", &ServicesSettings::timeoutMs, RequestLimit())
-        .Field("player", &ServicesSettings::player, NonEmptyText("name"))
+        .Field("player", &ServicesSettings::player, NonEmptyName())
         .Field("leaderboards", &ServicesSettings::leaderboards)
         .Field("achievements", &ServicesSettings::achievements)
         .Field("panelSprite", &ServicesSettings::panelSprite)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services/translated_text.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -14,14 +16,14 @@ class StructFields;
 // What the game-services platform offers, where an online one is, and how its screens look, from the "services" object of
 // config.json. Every field is optional.
 struct ServicesSettings {
-    // A leaderboard or an achievement: its identifier, and the name and description its screen shows
-    // (the name is the identifier when the file gives none).
+    // A leaderboard or an achievement: its identifier, and the name and description its screen shows in
+    // the device's language (the name is the identifier when the file gives none).
     struct Entry {
         static void Describe(StructFields<Entry>& s);
 
         std::string id;
-        std::string name;
-        std::string description;
+        TranslatedText name;
+        TranslatedText description;
     };
 
     static void Describe(StructFields<ServicesSettings>& s);
@@ -33,8 +35,9 @@ struct ServicesSettings {
     // Limits of one request to the online server: to connect, and from start to end.
     int connectTimeoutMs = 3000;
     int timeoutMs = 10000;
-    // The name of the device's local account.
-    std::string player = "Player";
+    // The name of the device's local account; its English form is the one its scores are kept under,
+    // so that they stay the player's own whatever the language.
+    TranslatedText player{"Player"};
     std::vector<Entry> leaderboards;
     std::vector<Entry> achievements;
     // Pictures of the platform's screens, relative to the assets folder; empty draws plain colours.

@@ -14,7 +14,9 @@ GameObject& ModalOverlay::Open() {
     world.DontDestroyOnLoad(object);
     auto& canvas = object.AddComponent<Canvas>();
     canvas.referenceResolution = {kCanvasWidth, kCanvasHeight};
-    canvas.matchWidthOrHeight = 0;
+    // The whole reference size fits whatever the window's shape, as the game's own canvases do: a screen
+    // matched by its width alone grows past the height of a landscape window.
+    canvas.screenMatchMode = ScreenMatchMode::Expand;
     canvas.sortingOrder = look.sortingOrder;
     auto& shade = object.AddComponent<Panel>();
     shade.color = look.backdrop;

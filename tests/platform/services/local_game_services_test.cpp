@@ -5,6 +5,7 @@
 #include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
 
@@ -35,9 +36,10 @@ constexpr const char* kSheet = "GameServicesOverlay/Panel";
 ServicesSettings TestSettings() {
     ServicesSettings s;
     s.latencyMs = 150;
-    s.player = "Tester";
-    s.leaderboards = {{"board", "Best scores", ""}};
-    s.achievements = {{"first", "First flight", "Finish a run"}, {"second", "Champion", ""}};
+    s.player = {"Tester", "Testador"};
+    s.leaderboards = {{"board", {"Best scores", "Melhores pontuações"}, ""}};
+    s.achievements = {{"first", {"First flight", "Primeiro voo"}, {"Finish a run", "Termine uma partida"}},
+                      {"second", "Champion", ""}};
     return s;
 }
 
@@ -152,15 +154,19 @@ TEST_F(LocalGameServicesTest, TheScreensSpeakTheDevicesLanguage) {
         const char* question;
         const char* signIn;
         const char* cancel;
+        const char* board;
         const char* noScores;
         const char* achievements;
+        const char* achievement;
+        const char* description;
         const char* locked;
         const char* close;
     };
     const Case cases[] = {
-        {"en-US", "Sign in", "Play as Tester?", "Sign in", "Cancel", "No scores yet", "Achievements", "Locked", "Close"},
-        {"pt-BR", "Entrar", "Jogar como Tester?", "Entrar", "Cancelar", "Nenhuma pontuação ainda", "Conquistas",
-         "Bloqueada", "Fechar"},
+        {"en-US", "Sign in", "Play as Tester?", "Sign in", "Cancel", "Best scores", "No scores yet", "Achievements",
+         "First flight", "Finish a run", "Locked", "Close"},
+        {"pt-BR", "Entrar", "Jogar como Testador?", "Entrar", "Cancelar", "Melhores pontuações", "Nenhuma pontuação ainda",
+         "Conquistas", "Primeiro voo", "Termine uma partida", "Bloqueada", "Fechar"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -179,15 +185,18 @@ TEST_F(LocalGameServicesTest, TheScreensSpeakTheDevicesLanguage) {
 
         device.services->ShowLeaderboards();
         device.game.Step();
-        EXPECT_EQ(device.TextOf(sheet + "/Title"), "Best scores") << "the board's own name, as configured";
+        EXPECT_EQ(device.TextOf(sheet + "/Title"), c.board);
         EXPECT_EQ(device.TextOf(sheet + "/Rows/Row0/Left"), c.noScores);
         EXPECT_EQ(device.TextOf(sheet + "/Close/Label"), c.close);
 
         device.services->ShowAchievements();
         device.game.Step();
         EXPECT_EQ(device.TextOf(sheet + "/Title"), c.achievements);
-        EXPECT_EQ(device.TextOf(sheet + "/Rows/Row0/Left"), "First flight");
+        EXPECT_EQ(device.TextOf(sheet + "/Rows/Row0/Left"), c.achievement);
+        EXPECT_EQ(device.TextOf(sheet + "/Rows/Row0/Detail"), c.description);
         EXPECT_EQ(device.TextOf(sheet + "/Rows/Row0/Right"), c.locked);
+        EXPECT_EQ(device.TextOf(sheet + "/Rows/Row1/Left"), "Champion") << "no Portuguese name: the English one";
+        EXPECT_FALSE(device.Shown(sheet + "/Rows/Row1/Detail")) << "no description, no detail line";
         device.game.Press(sheet + "/Close");
         device.game.Step();
         EXPECT_FALSE(device.services->IsScreenShown());
@@ -351,6 +360,39 @@ TEST_F(LocalGameServicesTest, AchievementsAreShownLockedUntilUnlocked) {
     device.game.Step();
     EXPECT_EQ(device.TextOf(std::string(kSheet) + "/Rows/Row0/Right"), "Unlocked");
     EXPECT_EQ(device.TextOf(std::string(kSheet) + "/Rows/Row1/Right"), "Locked");
+}
+
+// The local account's scores are kept under its English name: they stay the player's own whichever
+// language they were made in, and show under the name in the language of the day.
+TEST_F(LocalGameServicesTest, ThePlayersScoresStayTheirsAcrossLanguages) {
+    {
+        Device english(data.Path());
+        ASSERT_EQ(english.SignIn("SignIn"), true);
+        english.services->ReportScore("board", 40, [](bool) {});
+        english.Settle();
+    }
+    Device device(data.Path(), false, "pt-BR");
+    ASSERT_EQ(device.SignIn(nullptr), true);
+    device.services->ReportScore("board", 70, [](bool) {});
+    device.Settle();
+    device.services->ShowLeaderboards();
+    device.game.Step();
+    EXPECT_EQ(device.TextOf(std::string(kSheet) + "/Rows/Row0/Left"), "1. Testador");
+    EXPECT_EQ(device.TextOf(std::string(kSheet) + "/Rows/Row0/Right"), "70") << "the English run's 40 was beaten";
+    EXPECT_FALSE(device.Shown(std::string(kSheet) + "/Rows/Row1"));
+}
+
+// A line alone on its row, as an empty board's, has the whole width, so that it stays on one line.
+TEST_F(LocalGameServicesTest, AnEmptyBoardSaysSoAcrossTheWholeRow) {
+    Device device(data.Path(), false, "pt-BR");
+    ASSERT_EQ(device.SignIn("SignIn"), true);
+    device.services->ShowLeaderboards();
+    device.game.Step();
+    const std::string row = std::string(kSheet) + "/Rows/Row0";
+    EXPECT_EQ(device.TextOf(row + "/Left"), "Nenhuma pontuação ainda");
+    EXPECT_FALSE(device.Shown(row + "/Right"));
+    auto* left = device.game.world().Find(row + "/Left")->GetComponent<platform::RectTransform>();
+    EXPECT_FLOAT_EQ(left->anchorMax.x, 1.0f);
 }
 
 TEST_F(LocalGameServicesTest, OfflineSavedGamesOpenFromTheDeviceButNothingIsCommitted) {

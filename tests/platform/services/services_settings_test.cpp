@@ -28,18 +28,19 @@ struct ServicesSettingsTest : ::testing::Test {
 TEST_F(ServicesSettingsTest, ReadsWhatIsGivenAndKeepsTheDefaultsForTheRest) {
     const ServicesSettings none = Read("null");
     EXPECT_DOUBLE_EQ(none.LatencySeconds(), 0.15);
-    EXPECT_EQ(none.player, "Player");
+    EXPECT_EQ(none.player.english, "Player");
 
     const ServicesSettings s = Read(R"({"latencyMs": 40, "player": "Ana",
         "leaderboards": [{"id": "best", "name": "Best scores"}],
         "achievements": [{"id": "first", "description": "Finish a run"}, {"id": "second"}]})");
     EXPECT_DOUBLE_EQ(s.LatencySeconds(), 0.04);
-    EXPECT_EQ(s.player, "Ana");
+    EXPECT_EQ(s.player.english, "Ana");
+    EXPECT_EQ(s.player.In(Language::Portuguese), "Ana") << "a plain string serves every language";
     ASSERT_NE(s.FindLeaderboard("best"), nullptr);
-    EXPECT_EQ(s.FindLeaderboard("best")->name, "Best scores");
+    EXPECT_EQ(s.FindLeaderboard("best")->name.english, "Best scores");
     ASSERT_NE(s.FindAchievement("first"), nullptr);
-    EXPECT_EQ(s.FindAchievement("first")->name, "first") << "an entry without a name shows its identifier";
-    EXPECT_EQ(s.FindAchievement("first")->description, "Finish a run");
+    EXPECT_EQ(s.FindAchievement("first")->name.english, "first") << "an entry without a name shows its identifier";
+    EXPECT_EQ(s.FindAchievement("first")->description.english, "Finish a run");
     EXPECT_EQ(s.FindAchievement("third"), nullptr);
     EXPECT_TRUE(s.panelSprite.empty());
     EXPECT_TRUE(s.url.empty()) << "the device's own platform unless a server is named";
@@ -48,6 +49,19 @@ TEST_F(ServicesSettingsTest, ReadsWhatIsGivenAndKeepsTheDefaultsForTheRest) {
     EXPECT_EQ(online.url, "http://127.0.0.1:8080") << "request paths follow the address";
     EXPECT_EQ(online.connectTimeoutMs, 500);
     EXPECT_EQ(online.timeoutMs, 2000);
+}
+
+TEST_F(ServicesSettingsTest, NamesAndDescriptionsFollowTheLanguageAndFallBackToEnglish) {
+    const ServicesSettings s = Read(R"({"player": {"en": "Player", "pt": "Jogador"},
+        "leaderboards": [{"id": "best", "name": {"en": "Best scores", "pt": "Melhores pontuações"}}],
+        "achievements": [{"id": "first", "name": {"en": "First flight"},
+                          "description": {"en": "Finish a run", "pt": "Termine uma partida"}}]})");
+    EXPECT_EQ(s.player.In(Language::English), "Player");
+    EXPECT_EQ(s.player.In(Language::Portuguese), "Jogador");
+    EXPECT_EQ(s.FindLeaderboard("best")->name.In(Language::Portuguese), "Melhores pontuações");
+    EXPECT_EQ(s.FindAchievement("first")->name.In(Language::Portuguese), "First flight") << "no Portuguese: the English";
+    EXPECT_EQ(s.FindAchievement("first")->description.In(Language::Portuguese), "Termine uma partida");
+    EXPECT_EQ(s.FindAchievement("first")->description.In(Language::English), "Finish a run");
 }
 
 TEST_F(ServicesSettingsTest, RefusesWhatThePlatformCannotUseAtItsPath) {
@@ -66,6 +80,13 @@ TEST_F(ServicesSettingsTest, RefusesWhatThePlatformCannotUseAtItsPath) {
         {R"({"timeoutMs": 0})", "/services/timeoutMs", "expected whole milliseconds from 1 to 600000, got 0"},
         {R"({"connectTimeoutMs": 1.5})", "/services/connectTimeoutMs", "expected a whole number, got 1.5"},
         {R"({"player": ""})", "/services/player", "expected a non-empty name, got \"\""},
+        {R"({"player": {"en": ""}})", "/services/player", "expected a non-empty name, got {\"en\":\"\"}"},
+        {R"({"player": {"pt": "Jogador"}})", "/services/player",
+         "expected a string, or an object of \"en\" and \"pt\" strings (\"en\" required), got {\"pt\":\"Jogador\"}"},
+        {R"({"player": {"en": "Player", "fr": "Joueur"}})", "/services/player/fr",
+         "unknown key \"fr\" of a translated text; expected one of en, pt"},
+        {R"({"achievements": [{"id": "a", "name": {"en": "A", "pt": 1}}]})", "/services/achievements/0/name/pt",
+         "expected a string, got 1"},
         {R"({"leaderboards": {"id": "best"}})", "/services/leaderboards", "expected a list, got {\"id\":\"best\"}"},
         {R"({"leaderboards": [{"name": "Best"}]})", "/services/leaderboards/0", "missing key \"id\" of ServicesEntry"},
         {R"({"achievements": [{"id": "a"}, {"id": ""}]})", "/services/achievements/1/id", "expected a non-empty identifier, got \"\""},

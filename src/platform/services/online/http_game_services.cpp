@@ -183,8 +183,8 @@ void HttpGameServices::Authenticate(Done completion) {
 }
 
 void HttpGameServices::ShowSignInSheet() {
-    const std::string name = account ? account->displayName : settings.player;
     const SystemTexts texts = SystemTexts::Of(world);
+    const std::string name = account ? account->displayName : settings.player.In(texts.language());
     ++screensShown;
     overlay.ShowSheet(texts(SystemText::SignInTitle), texts(SystemText::SignInOnlineQuestion, {{"name", name}}),
                       {"SignIn", texts(SystemText::SignInButton), [this] {
@@ -260,7 +260,8 @@ void HttpGameServices::CheckAccount() {
 }
 
 void HttpGameServices::CreateAccount() {
-    const Json body = {{"displayName", settings.player}};
+    // The server keeps the name as it is first given: in the language the player then reads.
+    const Json body = {{"displayName", settings.player.In(SystemTexts::Of(world).language())}};
     Call("POST", "/v1/accounts", &body, [this](const HttpResponse& r, const Json& json) {
         std::optional<AccountFile::Account> created = Succeeded(r) ? AccountOf(json) : std::nullopt;
         if (Succeeded(r) && !created) Log::Info("GameServices: the server's new account has no player id or token");
@@ -407,7 +408,8 @@ void HttpGameServices::ShowLeaderboards() {
         return;
     }
     const SystemTexts texts = SystemTexts::Of(world);
-    const std::string title = settings.leaderboards.size() == 1 ? settings.leaderboards[0].name : texts(SystemText::Leaderboards);
+    const std::string title =
+        settings.leaderboards.size() == 1 ? settings.leaderboards[0].name.In(texts.language()) : texts(SystemText::Leaderboards);
     ShowLoading(title);
     const std::uint64_t screen = screensShown;
     // Each board's rows, filled in as its answer comes; the screen is drawn once every board has answered.
@@ -429,7 +431,7 @@ void HttpGameServices::ShowLeaderboards() {
         const std::string path = "/v1/leaderboards/" + board.id + "/top?limit=" + std::to_string(kShownRows);
         auto answer = [this, gathered, b, board, boardDone, texts](const HttpResponse& r, const Json& json) {
             auto& rows = gathered->boards[b];
-            if (settings.leaderboards.size() > 1) rows.push_back({board.name, "", false});
+            if (settings.leaderboards.size() > 1) rows.push_back({board.name.In(texts.language()), "", false});
             const std::size_t before = rows.size();
             const bool listed = AddLeaderboardRows(rows, json);
             if (!Succeeded(r)) rows.push_back({texts(SystemText::ServerUnreachable), "", false});
@@ -486,7 +488,8 @@ void HttpGameServices::ShowAchievements() {
             bool unlocked = false;
             for (const Json& entry : list)
                 if (TextOf(entry, "id") == a.id) unlocked = entry.contains("unlocked") && entry["unlocked"] == true;
-            rows.push_back({a.name, texts(unlocked ? SystemText::Unlocked : SystemText::Locked), false});
+            rows.push_back({a.name.In(texts.language()), texts(unlocked ? SystemText::Unlocked : SystemText::Locked), false,
+                            a.description.In(texts.language())});
         }
         if (rows.empty()) rows.push_back({texts(SystemText::NoAchievements), "", false});
         ShowRowsIfStillShown(screen, title, rows, false);
