@@ -33,7 +33,7 @@ struct Library {
 };
 const std::vector<Library> kLibraries = {
     {"SDL", {"sdl"}},           {"box2d/", {"physics"}},           {"AL/", {"sound"}},
-    {"sndfile", {"sound"}},     {"sqlite3", {"store", "services"}},
+    {"sndfile", {"sound"}},     {"sqlite3", {"store"}},
 };
 
 struct Include {

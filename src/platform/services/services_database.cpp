@@ -1,8 +1,7 @@
 #include "platform/services/services_database.hpp"
 
 #include "platform/core/log.hpp"
-
-#include <sqlite3.h>
+#include "platform/store/sqlite_statement.hpp"
 
 #include <memory>
 #include <stdexcept>
@@ -28,71 +27,10 @@ const std::vector<std::string> kSchema = {
     "CREATE TABLE IF NOT EXISTS achievement (id TEXT PRIMARY KEY NOT NULL, unlocked INTEGER NOT NULL, steps INTEGER NOT NULL)",
 };
 
-using Connection = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
-
-Connection OpenMemoryConnection() {
-    sqlite3* memory = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Connection connection(memory, sqlite3_close_v2);
-    SqliteDatabase::Check(memory, rc, "cannot open a database in memory");
-    return connection;
-}
-
-void Check(sqlite3* db, int rc, const char* what) { SqliteDatabase::Check(db, rc, what); }
-void Exec(sqlite3* db, const char* sql) { SqliteDatabase::Exec(db, sql); }
-
-// One prepared statement, bound by position and stepped row by row; failures throw like Check.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db(db), sql(sql) { Check(db, sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), sql); }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(int i, std::int64_t v) { return Checked(sqlite3_bind_int64(stmt, i, v)); }
-    Statement& Bind(int i, const std::string& v) {
-        return Checked(sqlite3_bind_text(stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
-    }
-    Statement& Bind(int i, const std::vector<std::uint8_t>& v) {
-        // A zero-length blob must still be a blob, not NULL.
-        static const std::uint8_t none = 0;
-        return Checked(sqlite3_bind_blob(stmt, i, v.empty() ? &none : v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
-    }
-    // True while there is a row.
-    bool Step() {
-        const int rc = sqlite3_step(stmt);
-        Check(db, rc, sql);
-        return rc == SQLITE_ROW;
-    }
-    void Run() {
-        while (Step()) {
-        }
-    }
-    std::int64_t Int(int column) const { return sqlite3_column_int64(stmt, column); }
-    bool IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
-    std::string Text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
-    }
-    std::vector<std::uint8_t> Blob(int column) const {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, column));
-        return data ? std::vector<std::uint8_t>(data, data + sqlite3_column_bytes(stmt, column)) : std::vector<std::uint8_t>();
-    }
-
-private:
-    Statement& Checked(int rc) {
-        Check(db, rc, sql);
-        return *this;
-    }
-    sqlite3* db;
-    const char* sql;
-    sqlite3_stmt* stmt = nullptr;
-};
-
 // The version an open settles on when `pending` was committed beside `head` from an older version.
-std::int64_t Settle(sqlite3* db, const std::string& name, std::int64_t head, std::int64_t pending,
+std::int64_t Settle(SqliteConnection& db, const std::string& name, std::int64_t head, std::int64_t pending,
                     ConflictResolutionStrategy strategy) {
-    Statement versions(db, "SELECT version, base, play_time, saved_at FROM saved_game_version WHERE name = ?1 AND version IN (?2, ?3)");
+    SqliteStatement versions(db, "SELECT version, base, play_time, saved_at FROM saved_game_version WHERE name = ?1 AND version IN (?2, ?3)");
     versions.Bind(1, name).Bind(2, head).Bind(3, pending);
     struct Candidate {
         std::int64_t version = 0, base = 0, playTime = 0, savedAt = 0;
@@ -126,9 +64,10 @@ ServicesDatabase::ServicesDatabase(std::filesystem::path file) {
         options.applicationId = kServicesApplicationId;
         options.schemaVersion = kServicesSchemaVersion;
         options.schema = kSchema;
-        stored = std::make_unique<SqliteDatabase>(std::move(options), [this](sqlite3* source) { CopyUnwritable(source); });
+        stored = std::make_unique<SqliteDatabase>(std::move(options),
+                                                  [this](SqliteConnection& source) { CopyUnwritable(source); });
         if (stored->Writable()) {
-            db = stored->Handle();
+            db = stored->Connection();
             persistent = true;
             return;
         }
@@ -140,15 +79,8 @@ ServicesDatabase::~ServicesDatabase() = default;
 
 // A writable file is used directly. One that is not is copied whole into memory, so that this run's
 // queries and writes work as usual and nothing reaches the file; the copy is kept only once it is made.
-void ServicesDatabase::CopyUnwritable(sqlite3* source) {
-    if (sqlite3_db_readonly(source, "main") != 1) return;
-    Connection copy = OpenMemoryConnection();
-    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source, "main");
-    if (!backup) SqliteDatabase::Check(copy.get(), sqlite3_errcode(copy.get()), "cannot copy into memory");
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    SqliteDatabase::Check(nullptr, stepped == SQLITE_DONE ? finished : stepped, "cannot copy into memory");
-    memory = std::move(copy);
+void ServicesDatabase::CopyUnwritable(SqliteConnection& source) {
+    if (source.IsReadOnly()) memory = source.CopyInMemory();
 }
 
 // The copy of the file, or an empty database when nothing could be read.
@@ -156,11 +88,11 @@ void ServicesDatabase::UseMemory() {
     persistent = false;
     try {
         if (!memory) {
-            Connection empty = OpenMemoryConnection();
-            for (const std::string& statement : kSchema) SqliteDatabase::Exec(empty.get(), statement);
+            SqliteConnection empty = SqliteConnection::InMemory();
+            for (const std::string& statement : kSchema) empty.Exec(statement);
             memory = std::move(empty);
         }
-        db = memory.get();
+        db = &*memory;
     } catch (const std::exception& e) {
         memory.reset();
         db = nullptr;
@@ -172,14 +104,7 @@ template <class F>
 bool ServicesDatabase::Write(const char* what, F write) {
     if (!db) return false;
     try {
-        Exec(db, "BEGIN IMMEDIATE");
-        try {
-            write();
-            Exec(db, "COMMIT");
-        } catch (...) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+        db->Transaction(write);
         return true;
     } catch (const std::exception& e) {
         if (!writeFailureLogged)
@@ -191,7 +116,7 @@ bool ServicesDatabase::Write(const char* what, F write) {
 
 bool ServicesDatabase::AccountRemembered() {
     try {
-        return db && SqliteDatabase::QueryInt(db, "SELECT remembered FROM account WHERE id = 1") != 0;
+        return db && db->QueryInt("SELECT remembered FROM account WHERE id = 1") != 0;
     } catch (const std::exception&) {
         return false;
     }
@@ -199,18 +124,18 @@ bool ServicesDatabase::AccountRemembered() {
 
 bool ServicesDatabase::SetAccountRemembered(bool remembered) {
     return Write("account", [&] {
-        Statement(db, "INSERT OR REPLACE INTO account (id, remembered) VALUES (1, ?1)").Bind(1, remembered ? 1 : 0).Run();
+        SqliteStatement(*db, "INSERT OR REPLACE INTO account (id, remembered) VALUES (1, ?1)").Bind(1, remembered ? 1 : 0).Run();
     });
 }
 
 std::optional<SavedGameHandle> ServicesDatabase::Open(const std::string& name, ConflictResolutionStrategy strategy) {
     SavedGameHandle handle;
     const bool ok = Write("saved game", [&] {
-        Statement game(db, "SELECT head, pending FROM saved_game WHERE name = ?1");
+        SqliteStatement game(*db, "SELECT head, pending FROM saved_game WHERE name = ?1");
         game.Bind(1, name);
         if (!game.Step()) {
-            Statement(db, "INSERT INTO saved_game (name, head, pending) VALUES (?1, 0, NULL)").Bind(1, name).Run();
-            Statement(db, "INSERT INTO saved_game_version VALUES (?1, 0, 0, '', ?2, 0, 0)")
+            SqliteStatement(*db, "INSERT INTO saved_game (name, head, pending) VALUES (?1, 0, NULL)").Bind(1, name).Run();
+            SqliteStatement(*db, "INSERT INTO saved_game_version VALUES (?1, 0, 0, '', ?2, 0, 0)")
                 .Bind(1, name)
                 .Bind(2, std::vector<std::uint8_t>())
                 .Run();
@@ -223,10 +148,10 @@ std::optional<SavedGameHandle> ServicesDatabase::Open(const std::string& name, C
         const bool keepConflict = strategy == ConflictResolutionStrategy::UseManual ||
                                   strategy == ConflictResolutionStrategy::UseUnmerged;
         if (conflict && !keepConflict) {
-            head = Settle(db, name, head, pending, strategy);
-            Statement(db, "UPDATE saved_game SET head = ?2, pending = NULL WHERE name = ?1").Bind(1, name).Bind(2, head).Run();
+            head = Settle(*db, name, head, pending, strategy);
+            SqliteStatement(*db, "UPDATE saved_game SET head = ?2, pending = NULL WHERE name = ?1").Bind(1, name).Bind(2, head).Run();
         }
-        Statement version(db, "SELECT description FROM saved_game_version WHERE name = ?1 AND version = ?2");
+        SqliteStatement version(*db, "SELECT description FROM saved_game_version WHERE name = ?1 AND version = ?2");
         version.Bind(1, name).Bind(2, head);
         handle = {name, head, version.Step() ? version.Text(0) : ""};
     });
@@ -236,7 +161,7 @@ std::optional<SavedGameHandle> ServicesDatabase::Open(const std::string& name, C
 
 std::optional<std::vector<std::uint8_t>> ServicesDatabase::Read(const SavedGameHandle& handle) {
     try {
-        Statement s(db, "SELECT data FROM saved_game_version WHERE name = ?1 AND version = ?2");
+        SqliteStatement s(*db, "SELECT data FROM saved_game_version WHERE name = ?1 AND version = ?2");
         s.Bind(1, handle.name).Bind(2, handle.version);
         if (!s.Step()) return std::nullopt;
         return s.Blob(0);
@@ -250,21 +175,21 @@ std::optional<SavedGameHandle> ServicesDatabase::Commit(const SavedGameHandle& h
     SavedGameHandle committed;
     bool known = false;
     const bool ok = Write("saved game", [&] {
-        Statement game(db, "SELECT head FROM saved_game WHERE name = ?1");
+        SqliteStatement game(*db, "SELECT head FROM saved_game WHERE name = ?1");
         game.Bind(1, handle.name);
         if (!game.Step()) return;
         known = true;
         const std::int64_t head = game.Int(0);
-        Statement next(db, "SELECT max(version) + 1 FROM saved_game_version WHERE name = ?1");
+        SqliteStatement next(*db, "SELECT max(version) + 1 FROM saved_game_version WHERE name = ?1");
         next.Bind(1, handle.name);
         next.Step();
         const std::int64_t version = next.Int(0);
-        Statement(db, "INSERT INTO saved_game_version VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6)")
+        SqliteStatement(*db, "INSERT INTO saved_game_version VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6)")
             .Bind(1, handle.name).Bind(2, version).Bind(3, handle.version).Bind(4, description).Bind(5, bytes).Bind(6, savedAt)
             .Run();
         const char* move = handle.version == head ? "UPDATE saved_game SET head = ?2 WHERE name = ?1"
                                                   : "UPDATE saved_game SET pending = ?2 WHERE name = ?1";
-        Statement(db, move).Bind(1, handle.name).Bind(2, version).Run();
+        SqliteStatement(*db, move).Bind(1, handle.name).Bind(2, version).Run();
         committed = {handle.name, version, description};
     });
     if (!ok || !known) return std::nullopt;
@@ -273,7 +198,7 @@ std::optional<SavedGameHandle> ServicesDatabase::Commit(const SavedGameHandle& h
 
 std::int64_t ServicesDatabase::VersionCount(const std::string& name) {
     try {
-        Statement s(db, "SELECT count(*) FROM saved_game_version WHERE name = ?1");
+        SqliteStatement s(*db, "SELECT count(*) FROM saved_game_version WHERE name = ?1");
         s.Bind(1, name);
         return s.Step() ? s.Int(0) : 0;
     } catch (const std::exception&) {
@@ -283,7 +208,7 @@ std::int64_t ServicesDatabase::VersionCount(const std::string& name) {
 
 bool ServicesDatabase::ReportScore(const std::string& leaderboard, const std::string& player, std::int64_t score) {
     return Write("score", [&] {
-        Statement(db, "INSERT INTO leaderboard_score VALUES (?1, ?2, ?3) ON CONFLICT (leaderboard, player) "
+        SqliteStatement(*db, "INSERT INTO leaderboard_score VALUES (?1, ?2, ?3) ON CONFLICT (leaderboard, player) "
                       "DO UPDATE SET score = max(score, excluded.score)")
             .Bind(1, leaderboard).Bind(2, player).Bind(3, score)
             .Run();
@@ -293,7 +218,7 @@ bool ServicesDatabase::ReportScore(const std::string& leaderboard, const std::st
 std::vector<ServicesDatabase::Score> ServicesDatabase::Scores(const std::string& leaderboard) {
     std::vector<Score> scores;
     try {
-        Statement s(db, "SELECT player, score FROM leaderboard_score WHERE leaderboard = ?1 ORDER BY score DESC, player");
+        SqliteStatement s(*db, "SELECT player, score FROM leaderboard_score WHERE leaderboard = ?1 ORDER BY score DESC, player");
         s.Bind(1, leaderboard);
         while (s.Step()) scores.push_back({s.Text(0), s.Int(1)});
     } catch (const std::exception&) {
@@ -303,7 +228,7 @@ std::vector<ServicesDatabase::Score> ServicesDatabase::Scores(const std::string&
 
 bool ServicesDatabase::Unlock(const std::string& achievement) {
     return Write("achievement", [&] {
-        Statement(db, "INSERT INTO achievement VALUES (?1, 1, 0) ON CONFLICT (id) DO UPDATE SET unlocked = 1")
+        SqliteStatement(*db, "INSERT INTO achievement VALUES (?1, 1, 0) ON CONFLICT (id) DO UPDATE SET unlocked = 1")
             .Bind(1, achievement)
             .Run();
     });
@@ -311,7 +236,7 @@ bool ServicesDatabase::Unlock(const std::string& achievement) {
 
 bool ServicesDatabase::Increment(const std::string& achievement, std::int64_t steps) {
     return Write("achievement", [&] {
-        Statement(db, "INSERT INTO achievement VALUES (?1, 0, ?2) ON CONFLICT (id) DO UPDATE SET steps = steps + excluded.steps")
+        SqliteStatement(*db, "INSERT INTO achievement VALUES (?1, 0, ?2) ON CONFLICT (id) DO UPDATE SET steps = steps + excluded.steps")
             .Bind(1, achievement).Bind(2, steps)
             .Run();
     });
@@ -319,7 +244,7 @@ bool ServicesDatabase::Increment(const std::string& achievement, std::int64_t st
 
 ServicesDatabase::Achievement ServicesDatabase::AchievementState(const std::string& achievement) {
     try {
-        Statement s(db, "SELECT unlocked, steps FROM achievement WHERE id = ?1");
+        SqliteStatement s(*db, "SELECT unlocked, steps FROM achievement WHERE id = ?1");
         s.Bind(1, achievement);
         if (s.Step()) return {s.Int(0) != 0, s.Int(1)};
     } catch (const std::exception&) {

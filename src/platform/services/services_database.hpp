@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/saved_game.hpp"
+#include "platform/store/sqlite_connection.hpp"
 #include "platform/store/sqlite_database.hpp"
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-struct sqlite3;
 
 namespace platform {
 
@@ -67,7 +66,7 @@ public:
 
 private:
     // Called with the connection SqliteDatabase could open; copies a file that cannot be written.
-    void CopyUnwritable(sqlite3* source);
+    void CopyUnwritable(SqliteConnection& source);
     void UseMemory();
     // Runs `write` in one transaction; on failure logs one line (the first time) and returns false.
     template <class F>
@@ -75,9 +74,9 @@ private:
 
     std::unique_ptr<SqliteDatabase> stored;
     // This run's data when the file cannot be written (or there is no file).
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> memory{nullptr, nullptr};
+    std::optional<SqliteConnection> memory;
     // The connection every query uses: the file's when it is writable, else the copy in memory.
-    sqlite3* db = nullptr;
+    SqliteConnection* db = nullptr;
     bool persistent = false;
     bool writeFailureLogged = false;
 };

@@ -4,8 +4,6 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <limits>
 
@@ -41,51 +39,38 @@ PreferenceStore& PreferenceStore::Of(World& world) {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file(std::move(file)) {
     if (this->file.empty()) return;
-    database.emplace(StoreOptions(this->file), [this](sqlite3* db) { LoadAll(db); });
+    database.emplace(StoreOptions(this->file), [this](SqliteConnection& db) { LoadAll(db); });
     if (!database->Writable()) return;
-    const char* sql = "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)";
-    if (sqlite3_prepare_v3(database->Handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK) {
-        Log::Warning("PreferenceStore: cannot write to " + this->file.string() + " (" +
-                     sqlite3_errmsg(database->Handle()) + "); changes will not be kept");
-        upsert = nullptr;
+    try {
+        upsert.emplace(*database->Connection(), "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)", true);
+    } catch (const SqliteDatabase::Failure& e) {
+        Log::Warning("PreferenceStore: cannot write to " + this->file.string() + " (" + e.reason +
+                     "); changes will not be kept");
     }
 }
 
-PreferenceStore::~PreferenceStore() {
-    if (upsert) sqlite3_finalize(upsert);
-}
+PreferenceStore::~PreferenceStore() = default;
 
 // Everything is read before anything replaces the values, so that a file found damaged half-way
 // leaves the store empty, ready for the fresh file.
-void PreferenceStore::LoadAll(sqlite3* db) {
-    const char* sql = "SELECT key, value FROM preferences";
-    sqlite3_stmt* stmt = nullptr;
-    SqliteDatabase::Check(db, sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), sql);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
+void PreferenceStore::LoadAll(SqliteConnection& db) {
+    SqliteStatement rows(db, "SELECT key, value FROM preferences");
     Values read;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* keyText = sqlite3_column_text(stmt, 0);
-        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT || !keyText) throw SqliteDatabase::Damaged("a key is not a text");
-        std::string key(reinterpret_cast<const char*>(keyText), sqlite3_column_bytes(stmt, 0));
-        switch (sqlite3_column_type(stmt, 1)) {
-            case SQLITE_INTEGER: {
-                sqlite3_int64 n = sqlite3_column_int64(stmt, 1);
+    while (rows.Step()) {
+        if (rows.ColumnKind(0) != SqliteStatement::Kind::Text) throw SqliteDatabase::Damaged("a key is not a text");
+        std::string key = rows.Text(0);
+        switch (rows.ColumnKind(1)) {
+            case SqliteStatement::Kind::Integer: {
+                const std::int64_t n = rows.Int(1);
                 if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
                     throw SqliteDatabase::Damaged("the value of \"" + key + "\" is not a 32-bit integer");
                 read.insert_or_assign(std::move(key), static_cast<int>(n));
                 break;
             }
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-                read.insert_or_assign(std::move(key), std::string(text, sqlite3_column_bytes(stmt, 1)));
-                break;
-            }
-            default:
-                throw SqliteDatabase::Damaged("the value of \"" + key + "\" is neither an integer nor a text");
+            case SqliteStatement::Kind::Text: read.insert_or_assign(std::move(key), rows.Text(1)); break;
+            default: throw SqliteDatabase::Damaged("the value of \"" + key + "\" is neither an integer nor a text");
         }
     }
-    SqliteDatabase::Check(db, rc, sql);
     values = std::move(read);
 }
 
@@ -123,24 +108,19 @@ void PreferenceStore::Write(std::string_view key, Value value) {
     if (!upsert) return;
 
     // One statement outside any explicit transaction is its own transaction: committed (and synced)
-    // by the time sqlite3_step returns.
-    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    // by the time it has run.
+    upsert->BindUncopied(1, key);
     if (const int* n = std::get_if<int>(&value))
-        sqlite3_bind_int(upsert, 2, *n);
-    else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_text(upsert, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-    }
-    int rc = sqlite3_step(upsert);
-    sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);
-    if (rc == SQLITE_DONE) {
+        upsert->Bind(2, static_cast<std::int64_t>(*n));
+    else
+        upsert->BindUncopied(2, std::get<std::string>(value));
+    const std::string failure = upsert->RunAgain();
+    if (failure.empty()) {
         if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
         return;
     }
     unsaved.emplace(key);
-    Log::Warning("PreferenceStore: cannot write \"" + std::string(key) + "\" to " + file.string() + ": " +
-                 sqlite3_errstr(rc));
+    Log::Warning("PreferenceStore: cannot write \"" + std::string(key) + "\" to " + file.string() + ": " + failure);
 }
 
 }  // namespace platform

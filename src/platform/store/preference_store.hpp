@@ -2,6 +2,7 @@
 
 #include "platform/core/service.hpp"
 #include "platform/store/sqlite_database.hpp"
+#include "platform/store/sqlite_statement.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -13,9 +14,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace platform {
 
@@ -53,7 +51,7 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     // True while writes reach the file; false for a memory-only store or one whose file cannot be written.
-    bool IsPersistent() const { return upsert != nullptr; }
+    bool IsPersistent() const { return upsert.has_value(); }
     const std::filesystem::path& File() const { return file; }
 
 private:
@@ -65,13 +63,13 @@ private:
 
     using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
-    void LoadAll(sqlite3* db);
+    void LoadAll(SqliteConnection& db);
     void Write(std::string_view key, Value value);
     const Value* Lookup(std::string_view key) const;
 
     std::filesystem::path file;
     std::optional<SqliteDatabase> database;
-    sqlite3_stmt* upsert = nullptr;
+    std::optional<SqliteStatement> upsert;
     Values values;
     // Keys whose last write did not reach the file, so that writing the same value again tries again.
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved;

@@ -63,67 +63,30 @@ bool IsLock(const std::exception& e) {
 // Whether the file holds nothing yet. Throws Damaged for another program's database, and an error
 // that is not damage for a file of the owner's made with another schema version, which a newer game
 // may still need.
-bool IsFresh(sqlite3* db, const SqliteDatabase::Options& options) {
-    const long long applicationId = SqliteDatabase::QueryInt(db, "PRAGMA application_id");
-    const long long objects = SqliteDatabase::QueryInt(db, "SELECT count(*) FROM sqlite_master");
+bool IsFresh(SqliteConnection& db, const SqliteDatabase::Options& options) {
+    const long long applicationId = db.QueryInt("PRAGMA application_id");
+    const long long objects = db.QueryInt("SELECT count(*) FROM sqlite_master");
     if (applicationId == 0 && objects == 0) return true;
     if (applicationId != options.applicationId) throw SqliteDatabase::Damaged("not a " + options.owner + " file");
-    const long long version = SqliteDatabase::QueryInt(db, "PRAGMA user_version");
+    const long long version = db.QueryInt("PRAGMA user_version");
     if (version != options.schemaVersion)
         throw std::runtime_error("made with schema version " + std::to_string(version) + ", this one reads " +
                                  std::to_string(options.schemaVersion));
     return false;
 }
 
-void QuickCheck(sqlite3* db) {
-    const std::string check = SqliteDatabase::QueryText(db, "PRAGMA quick_check");
+void QuickCheck(SqliteConnection& db) {
+    const std::string check = db.QueryText("PRAGMA quick_check");
     if (check != "ok") throw SqliteDatabase::Damaged("damaged: " + FirstLine(check));
 }
 
 }  // namespace
 
-void SqliteDatabase::Check(sqlite3* db, int rc, const std::string& what) {
-    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
-    std::string message = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    // A full disk shows as an I/O error when the shared-memory index cannot grow; errno tells.
-    if (const int error = db ? sqlite3_system_errno(db) : 0) message += " (" + std::string(std::strerror(error)) + ")";
-    throw Failure(db ? sqlite3_extended_errcode(db) : rc, message);
-}
-
-void SqliteDatabase::Exec(sqlite3* db, const std::string& sql) {
-    Check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), sql);
-}
-
-long long SqliteDatabase::QueryInt(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    Check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), sql);
-    const int rc = sqlite3_step(stmt);
-    const long long value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-    sqlite3_finalize(stmt);
-    Check(db, rc, sql);
-    return value;
-}
-
-std::string SqliteDatabase::QueryText(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    Check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), sql);
-    const int rc = sqlite3_step(stmt);
-    std::string value;
-    if (rc == SQLITE_ROW)
-        if (const auto* text = sqlite3_column_text(stmt, 0)) value = reinterpret_cast<const char*>(text);
-    sqlite3_finalize(stmt);
-    Check(db, rc, sql);
-    return value;
-}
-
 SqliteDatabase::SqliteDatabase(Options options, const Loader& load) : options(std::move(options)) { Open(load); }
 
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
-void SqliteDatabase::Close() {
-    if (db) sqlite3_close_v2(db);
-    db = nullptr;
-}
+void SqliteDatabase::Close() { connection.Close(); }
 
 void SqliteDatabase::Open(const Loader& load) {
     std::string problem;
@@ -134,7 +97,7 @@ void SqliteDatabase::Open(const Loader& load) {
     } catch (const std::exception& e) {
         // A failed file is left as it was found: closing the last connection would otherwise fold its
         // write-ahead log into it.
-        if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (connection.db) sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Close();
         if (IsDamage(e)) {
             MoveAside(e.what(), load);
@@ -147,12 +110,14 @@ void SqliteDatabase::Open(const Loader& load) {
 }
 
 void SqliteDatabase::OpenReadWrite(const Loader& load) {
+    sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(options.file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Check(db, rc, "cannot open");
+    connection = SqliteConnection(db);
+    connection.Check(rc, "cannot open");
     sqlite3_extended_result_codes(db, 1);
     // A file its user may not write opens read-only without a word; reading it here could leave
     // journal files of the wrong owner beside it.
-    if (sqlite3_db_readonly(db, "main") == 1) throw Failure(SQLITE_READONLY, "the file is read-only");
+    if (connection.IsReadOnly()) throw Failure(SQLITE_READONLY, "the file is read-only", sqlite3_errstr(SQLITE_READONLY));
     sqlite3_busy_timeout(db, options.busyTimeoutMs);
     TestPause::At("schema:" + options.file.filename().string());
 
@@ -160,28 +125,23 @@ void SqliteDatabase::OpenReadWrite(const Loader& load) {
     // Only now that the file is known to be the owner's: switching the journal writes to its header.
     // Each commit then reaches the disk with one sync; a file system without shared memory keeps the
     // rollback journal, which is as safe.
-    QueryText(db, "PRAGMA journal_mode = WAL");
-    QuickCheck(db);
-    Exec(db, "PRAGMA synchronous = FULL");
-    load(db);
+    connection.QueryText("PRAGMA journal_mode = WAL");
+    QuickCheck(connection);
+    connection.Exec("PRAGMA synchronous = FULL");
+    load(connection);
 }
 
 void SqliteDatabase::SetUpSchema() {
     // The write lock comes first, so that what the file holds cannot change between looking and
     // creating: a second process waits here and then finds the first one's schema.
-    Exec(db, "BEGIN IMMEDIATE");
-    try {
-        const bool fresh = IsFresh(db, options);
-        for (const std::string& statement : options.schema) Exec(db, statement);
+    connection.Transaction([this] {
+        const bool fresh = IsFresh(connection, options);
+        for (const std::string& statement : options.schema) connection.Exec(statement);
         if (fresh) {
-            Exec(db, "PRAGMA application_id = " + std::to_string(options.applicationId));
-            Exec(db, "PRAGMA user_version = " + std::to_string(options.schemaVersion));
+            connection.Exec("PRAGMA application_id = " + std::to_string(options.applicationId));
+            connection.Exec("PRAGMA user_version = " + std::to_string(options.schemaVersion));
         }
-        Exec(db, "COMMIT");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    });
 }
 
 void SqliteDatabase::MoveAside(const std::string& reason, const Loader& load) {
@@ -241,11 +201,11 @@ void SqliteDatabase::ReadWithoutWriting(const std::string& problem, bool locked,
 }
 
 void SqliteDatabase::Read(const std::string& uri, const Loader& load) const {
-    sqlite3* reader = nullptr;
-    const int rc = sqlite3_open_v2(uri.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(reader, sqlite3_close_v2);
-    Check(reader, rc, "cannot open");
-    sqlite3_busy_timeout(reader, options.busyTimeoutMs);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    SqliteConnection reader(raw);
+    reader.Check(rc, "cannot open");
+    sqlite3_busy_timeout(raw, options.busyTimeoutMs);
     if (IsFresh(reader, options)) return;
     QuickCheck(reader);
     load(reader);

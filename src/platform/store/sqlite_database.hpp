@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/store/sqlite_connection.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace platform {
 
@@ -37,11 +37,11 @@ namespace platform {
 //   options.applicationId = 0x...;         // marks the owner's files; another program's database is damaged
 //   options.schemaVersion = 1;
 //   options.schema = {"CREATE TABLE IF NOT EXISTS saves (name TEXT PRIMARY KEY, data BLOB) WITHOUT ROWID"};
-//   SqliteDatabase database(options, [&](sqlite3* db) { ...read every row into memory... });
-//   if (database.Writable()) ...write through database.Handle()...; else keep changes in memory.
+//   SqliteDatabase database(options, [&](SqliteConnection& db) { ...read every row into memory... });
+//   if (database.Writable()) ...write through *database.Connection()...; else keep changes in memory.
 //
-// The loader runs once on whichever connection could be opened, so it must only read. It reports a
-// failed SQLite call with Check (or by throwing Failure) and rows that make no sense by throwing
+// The loader runs once on whichever connection could be opened, so it must only read. A failed SQLite
+// call throws Failure by itself; it reports rows that make no sense by throwing
 // Damaged, and it fills the owner's memory only once it has read everything, since a loader that
 // throws may be run again on a fresh, empty file.
 class SqliteDatabase {
@@ -54,12 +54,14 @@ public:
         std::vector<std::string> schema;  // idempotent statements that make the tables
         int busyTimeoutMs = 2000;         // how long to wait for another process's lock
     };
-    using Loader = std::function<void(sqlite3*)>;
+    using Loader = std::function<void(SqliteConnection&)>;
 
-    // A SQLite call that failed, with its result code.
+    // A SQLite call that failed, with its result code and SQLite's own words for it.
     struct Failure : std::runtime_error {
-        Failure(int code, const std::string& what) : std::runtime_error(what), code(code) {}
+        Failure(int code, const std::string& what, std::string reason)
+            : std::runtime_error(what), code(code), reason(std::move(reason)) {}
         int code;
+        std::string reason;
     };
     // Content that SQLite reads but that cannot be the owner's data.
     struct Damaged : std::runtime_error {
@@ -72,17 +74,10 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // True when writes reach the file; Handle() is null otherwise.
-    bool Writable() const { return db != nullptr; }
-    sqlite3* Handle() const { return db; }
+    // True when writes reach the file; Connection() is null otherwise.
+    bool Writable() const { return connection.db != nullptr; }
+    SqliteConnection* Connection() { return Writable() ? &connection : nullptr; }
     const std::filesystem::path& File() const { return options.file; }
-
-    // Throws Failure unless rc is SQLITE_OK, SQLITE_ROW or SQLITE_DONE.
-    static void Check(sqlite3* db, int rc, const std::string& what);
-    static void Exec(sqlite3* db, const std::string& sql);
-    // The value of a one-row, one-column query; 0 or the empty text when it gives no row.
-    static long long QueryInt(sqlite3* db, const std::string& sql);
-    static std::string QueryText(sqlite3* db, const std::string& sql);
 
 private:
     void Open(const Loader& load);
@@ -95,7 +90,7 @@ private:
     std::string Name() const { return options.owner + ": " + options.file.string(); }
 
     Options options;
-    sqlite3* db = nullptr;
+    SqliteConnection connection{nullptr};
 };
 
 }  // namespace platform

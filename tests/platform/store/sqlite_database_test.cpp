@@ -1,5 +1,7 @@
 #include "platform/store/sqlite_database.hpp"
 
+#include "platform/store/sqlite_statement.hpp"
+
 #include "platform/core/log.hpp"
 #include "support/temp_folder.hpp"
 #include "support/file_bytes.hpp"
@@ -22,7 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::LogCapture;
+using platform::SqliteConnection;
 using platform::SqliteDatabase;
+using platform::SqliteStatement;
 using testsupport::TempFolder;
 
 constexpr int kApplicationId = 0x7e570001;
@@ -41,26 +45,22 @@ SqliteDatabase::Options TestOptions(const fs::path& file) {
 using Items = std::map<std::string, long long>;
 
 // Reads every row; a negative value stands for rows that make no sense to the owner.
-Items ReadItems(sqlite3* db) {
+Items ReadItems(SqliteConnection& db) {
     Items items;
-    sqlite3_stmt* stmt = nullptr;
-    SqliteDatabase::Check(db, sqlite3_prepare_v2(db, "SELECT k, v FROM items", -1, &stmt, nullptr), "select");
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (sqlite3_column_int64(stmt, 1) < 0) throw SqliteDatabase::Damaged("a negative count");
-        items[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int64(stmt, 1);
+    SqliteStatement rows(db, "SELECT k, v FROM items");
+    while (rows.Step()) {
+        if (rows.Int(1) < 0) throw SqliteDatabase::Damaged("a negative count");
+        items[rows.Text(0)] = rows.Int(1);
     }
-    SqliteDatabase::Check(db, rc, "select");
     return items;
 }
 
 // Opens the file by the rules and writes one item when it can; returns what was loaded.
 Items OpenAndAdd(const fs::path& file, bool* writable = nullptr) {
     Items items;
-    SqliteDatabase database(TestOptions(file), [&](sqlite3* db) { items = ReadItems(db); });
+    SqliteDatabase database(TestOptions(file), [&](SqliteConnection& db) { items = ReadItems(db); });
     if (writable) *writable = database.Writable();
-    if (database.Writable()) SqliteDatabase::Exec(database.Handle(), "INSERT OR REPLACE INTO items VALUES ('added', 1)");
+    if (database.Writable()) database.Connection()->Exec("INSERT OR REPLACE INTO items VALUES ('added', 1)");
     return items;
 }
 
@@ -69,6 +69,23 @@ void RawExec(const fs::path& file, const char* sql) {
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
+}
+
+// The first column of the first row, as text.
+std::string RawQuery(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql,
+            [](void* out, int, char** columns, char**) {
+                *static_cast<std::string*>(out) = columns[0] ? columns[0] : "";
+                return 1;
+            },
+            &value, nullptr);
+    }
+    sqlite3_close(db);
+    return value;
 }
 
 // The owner's file with one item, as a earlier run left it.
@@ -91,12 +108,10 @@ TEST(SqliteDatabase, MakesItsSchemaOnceAndOpensItsOwnFileAgain) {
         EXPECT_TRUE(writable);
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(SqliteDatabase::QueryInt(db, "PRAGMA application_id"), kApplicationId);
-        EXPECT_EQ(SqliteDatabase::QueryInt(db, "PRAGMA user_version"), 3);
-        EXPECT_EQ(SqliteDatabase::QueryText(db, "PRAGMA journal_mode"), "wal");
-        sqlite3_close(db);
+        // Read as another program would, so that nothing of the store's own opening is seen.
+        EXPECT_EQ(RawQuery(file, "PRAGMA application_id"), std::to_string(kApplicationId));
+        EXPECT_EQ(RawQuery(file, "PRAGMA user_version"), "3");
+        EXPECT_EQ(RawQuery(file, "PRAGMA journal_mode"), "wal");
     }
 }
 
