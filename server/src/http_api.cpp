@@ -1,7 +1,10 @@
 #include "http_api.hpp"
 
 #include "api_error.hpp"
-#include "platform/services/online/base64.hpp"
+#include "protocol/base64.hpp"
+#include "protocol/conflict_strategy.hpp"
+#include "protocol/fields.hpp"
+#include "protocol/route.hpp"
 #include "request_input.hpp"
 #include "secure_token.hpp"
 #include "web_page.hpp"
@@ -10,7 +13,9 @@
 
 namespace server {
 
-using platform::Base64;
+using protocol::Base64;
+namespace fields = protocol::fields;
+namespace routes = protocol::routes;
 
 namespace {
 
@@ -20,27 +25,30 @@ constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::size_t kMaxDisplayName = 32;
 constexpr std::size_t kMaxDescription = 1024;
 
-json ErrorBody(const std::string& message) { return {{"error", message}}; }
+json ErrorBody(const std::string& message) { return {{fields::kError, message}}; }
 
 std::string Dump(const json& body) { return body.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // {"entries": [...]} written straight into one string: top reads are the busiest answer, and a JSON
 // value of a hundred objects costs more to build and free than the database did to read.
 std::string EntriesText(const std::vector<Leaderboard::Entry>& entries) {
-    std::string text = "{\"entries\":[";
+    static const std::string open = "{" + Dump(fields::kEntries) + ":[", rank = "{" + Dump(fields::kRank) + ":",
+                             player = "," + Dump(fields::kPlayerId) + ":", name = "," + Dump(fields::kDisplayName) + ":",
+                             score = "," + Dump(fields::kScore) + ":";
+    std::string text = open;
     text.reserve(entries.size() * 110 + 16);
     for (const auto& e : entries) {
         if (text.back() != '[') text += ',';
-        text += "{\"rank\":" + std::to_string(e.rank) + ",\"playerId\":" + Dump(e.playerId) +
-                ",\"displayName\":" + Dump(e.displayName) + ",\"score\":" + std::to_string(e.score) + '}';
+        text += rank + std::to_string(e.rank) + player + Dump(e.playerId) + name + Dump(e.displayName) + score +
+                std::to_string(e.score) + '}';
     }
     return text + "]}";
 }
 
-json AchievementJson(const Achievements::State& state) { return {{"unlocked", state.unlocked}, {"steps", state.steps}}; }
+json AchievementJson(const Achievements::State& state) { return {{fields::kUnlocked, state.unlocked}, {fields::kSteps, state.steps}}; }
 
 json HandleJson(const SavedGames::Handle& handle) {
-    return {{"name", handle.name}, {"version", handle.version}, {"description", handle.description}};
+    return {{fields::kName, handle.name}, {fields::kVersion, handle.version}, {fields::kDescription, handle.description}};
 }
 
 // Messages for the statuses the HTTP layer answers by itself, before any handler runs.
@@ -133,116 +141,114 @@ void HttpApi::Respond(const httplib::Request& request, httplib::Response& respon
     }
 }
 
-void HttpApi::Route(const char* method, const std::string& pattern, Handler handler) {
-    TextRoute(method, pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+void HttpApi::Route(const protocol::Route& route, Handler handler) {
+    TextRoute(route, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         return Dump(handler(request, response));
     });
 }
 
-void HttpApi::TextRoute(const char* method, const std::string& pattern, TextHandler handler) {
+void HttpApi::TextRoute(const protocol::Route& route, TextHandler handler) {
     auto serve = [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         Respond(request, response, handler);
     };
-    if (std::string(method) == "GET")
-        http.Get(pattern, serve);
+    if (std::string(route.method) == "GET")
+        http.Get(route.Pattern(), serve);
     else
-        http.Post(pattern, serve);
+        http.Post(route.Pattern(), serve);
 }
 
 void HttpApi::Routes() {
-    Route("POST", "/v1/accounts", [this](const httplib::Request& request, httplib::Response& response) {
+    Route(routes::kCreateAccount, [this](const httplib::Request& request, httplib::Response& response) {
         Limit("address:" + request.remote_addr);
         const json body = RequestInput::Object(request.body);
-        std::string name = RequestInput::Text(body, "displayName", kMaxDisplayName, std::string());
-        if (body.contains("displayName") && name.empty()) throw ApiError(400, "\"displayName\" must be 1-32 characters");
+        std::string name = RequestInput::Text(body, fields::kDisplayName, kMaxDisplayName, std::string());
+        if (body.contains(fields::kDisplayName) && name.empty()) throw ApiError(400, "\"displayName\" must be 1-32 characters");
         const Accounts::SignedIn created = accounts.Create(name);
         response.status = 201;
-        return json{{"playerId", created.player.id}, {"token", created.token}, {"displayName", created.player.displayName}};
+        return json{{fields::kPlayerId, created.player.id}, {fields::kToken, created.token}, {fields::kDisplayName, created.player.displayName}};
     });
-    Route("GET", "/v1/me", [this](const httplib::Request& request, httplib::Response&) {
+    Route(routes::kMe, [this](const httplib::Request& request, httplib::Response&) {
         const Player player = SignedIn(request);
-        return json{{"playerId", player.id}, {"displayName", player.displayName}};
+        return json{{fields::kPlayerId, player.id}, {fields::kDisplayName, player.displayName}};
     });
-    Route("POST", "/v1/transfer-codes", [this](const httplib::Request& request, httplib::Response& response) {
+    Route(routes::kCreateTransferCode, [this](const httplib::Request& request, httplib::Response& response) {
         const Player player = SignedIn(request);
         response.status = 201;
-        return json{{"code", accounts.CreateTransferCode(player.id)}, {"expiresInSeconds", accounts.TransferCodeSeconds()}};
+        return json{{fields::kCode, accounts.CreateTransferCode(player.id)}, {fields::kExpiresInSeconds, accounts.TransferCodeSeconds()}};
     });
-    Route("POST", "/v1/transfer-codes/redeem", [this](const httplib::Request& request, httplib::Response&) {
+    Route(routes::kRedeemTransferCode, [this](const httplib::Request& request, httplib::Response&) {
         Limit("address:" + request.remote_addr);  // slows guessing as much as it slows anything
         const json body = RequestInput::Object(request.body);
-        const std::optional<Accounts::SignedIn> redeemed = accounts.Redeem(RequestInput::Text(body, "code", 16));
+        const std::optional<Accounts::SignedIn> redeemed = accounts.Redeem(RequestInput::Text(body, fields::kCode, 16));
         if (!redeemed) throw ApiError(404, "no such transfer code, or it expired or was used already");
-        return json{{"playerId", redeemed->player.id}, {"token", redeemed->token}, {"displayName", redeemed->player.displayName}};
+        return json{{fields::kPlayerId, redeemed->player.id}, {fields::kToken, redeemed->token}, {fields::kDisplayName, redeemed->player.displayName}};
     });
 
-    Route("POST", R"(/v1/leaderboards/([^/]+)/scores)", [this](const httplib::Request& request, httplib::Response&) {
+    Route(routes::kReportScore, [this](const httplib::Request& request, httplib::Response&) {
         const std::string board = RequestInput::Id(request.matches[1], "leaderboard id");
         const Player player = SignedIn(request);
-        const std::int64_t score = RequestInput::Integer(RequestInput::Object(request.body), "score", 0, kInt64Max);
+        const std::int64_t score = RequestInput::Integer(RequestInput::Object(request.body), fields::kScore, 0, kInt64Max);
         const Leaderboard::Reported reported = leaderboard.Report(board, player.id, score);
-        return json{{"best", reported.best}};
+        return json{{fields::kBest, reported.best}};
     });
-    TextRoute("GET", R"(/v1/leaderboards/([^/]+)/top)", [this](const httplib::Request& request, httplib::Response&) {
+    TextRoute(routes::kTopScores, [this](const httplib::Request& request, httplib::Response&) {
         const std::string board = RequestInput::Id(request.matches[1], "leaderboard id");
-        const int limit = RequestInput::QueryInteger(request.get_param_value("limit"), request.has_param("limit"), "limit", 1, 100, 100);
+        const int limit = RequestInput::QueryInteger(request.get_param_value(fields::kLimit), request.has_param(fields::kLimit), fields::kLimit, 1, 100, 100);
         return EntriesText(leaderboard.Top(board, limit));
     });
-    TextRoute("GET", R"(/v1/leaderboards/([^/]+)/around)", [this](const httplib::Request& request, httplib::Response&) {
+    TextRoute(routes::kScoresAround, [this](const httplib::Request& request, httplib::Response&) {
         const std::string board = RequestInput::Id(request.matches[1], "leaderboard id");
-        const int span = RequestInput::QueryInteger(request.get_param_value("span"), request.has_param("span"), "span", 0, 25, 5);
+        const int span = RequestInput::QueryInteger(request.get_param_value(fields::kSpan), request.has_param(fields::kSpan), fields::kSpan, 0, 25, 5);
         const Player player = SignedIn(request);
         return EntriesText(leaderboard.Around(board, player.id, span));
     });
 
-    Route("POST", R"(/v1/achievements/([^/]+)/unlock)", [this](const httplib::Request& request, httplib::Response&) {
+    Route(routes::kUnlockAchievement, [this](const httplib::Request& request, httplib::Response&) {
         const std::string id = RequestInput::Id(request.matches[1], "achievement id");
         const Player player = SignedIn(request);
         return AchievementJson(achievements.Unlock(player.id, id));
     });
-    Route("POST", R"(/v1/achievements/([^/]+)/increment)", [this](const httplib::Request& request, httplib::Response&) {
+    Route(routes::kIncrementAchievement, [this](const httplib::Request& request, httplib::Response&) {
         const std::string id = RequestInput::Id(request.matches[1], "achievement id");
         const Player player = SignedIn(request);
         const std::int64_t steps =
-            RequestInput::Integer(RequestInput::Object(request.body), "steps", 1, std::numeric_limits<std::int32_t>::max());
+            RequestInput::Integer(RequestInput::Object(request.body), fields::kSteps, 1, std::numeric_limits<std::int32_t>::max());
         return AchievementJson(achievements.Increment(player.id, id, steps));
     });
-    Route("GET", "/v1/achievements", [this](const httplib::Request& request, httplib::Response&) {
+    Route(routes::kAchievements, [this](const httplib::Request& request, httplib::Response&) {
         const Player player = SignedIn(request);
         json list = json::array();
         for (const auto& state : achievements.List(player.id)) {
             json entry = AchievementJson(state);
-            entry["id"] = state.id;
+            entry[fields::kId] = state.id;
             list.push_back(entry);
         }
-        return json{{"achievements", list}};
+        return json{{fields::kAchievements, list}};
     });
 
-    Route("POST", R"(/v1/saves/([^/]+)/open)", [this](const httplib::Request& request, httplib::Response&) {
+    Route(routes::kOpenSave, [this](const httplib::Request& request, httplib::Response&) {
         const std::string name = RequestInput::Id(request.matches[1], "saved game name");
         const Player player = SignedIn(request);
-        const std::string strategyName = RequestInput::Text(RequestInput::Object(request.body), "strategy", 64);
-        const std::optional<ConflictStrategy> strategy = SavedGames::StrategyNamed(strategyName);
-        if (!strategy)
-            throw ApiError(400, "\"strategy\" must be one of UseLongestPlaytime, UseOriginal, UseUnmerged, UseManual, "
-                                "UseLastKnownGood, UseMostRecentlySaved");
+        const std::string strategyName = RequestInput::Text(RequestInput::Object(request.body), fields::kStrategy, 64);
+        const std::optional<ConflictStrategy> strategy = protocol::ConflictStrategyNamed(strategyName);
+        if (!strategy) throw ApiError(400, "\"strategy\" must be one of " + protocol::ConflictStrategyList());
         return HandleJson(savedGames.Open(player.id, name, *strategy));
     });
-    Route("GET", R"(/v1/saves/([^/]+)/versions/([^/]+))", [this](const httplib::Request& request, httplib::Response&) {
+    Route(routes::kReadSaveVersion, [this](const httplib::Request& request, httplib::Response&) {
         const std::string name = RequestInput::Id(request.matches[1], "saved game name");
-        const std::int64_t version = RequestInput::PathNumber(request.matches[2], "version");
+        const std::int64_t version = RequestInput::PathNumber(request.matches[2], fields::kVersion);
         const Player player = SignedIn(request);
         const SavedGames::Version read = savedGames.Read(player.id, name, version);
-        return json{{"data", Base64::Encode(read.data)}, {"description", read.description}, {"version", read.version}};
+        return json{{fields::kData, Base64::Encode(read.data)}, {fields::kDescription, read.description}, {fields::kVersion, read.version}};
     });
-    Route("POST", R"(/v1/saves/([^/]+)/commit)", [this](const httplib::Request& request, httplib::Response&) {
+    Route(routes::kCommitSave, [this](const httplib::Request& request, httplib::Response&) {
         const std::string name = RequestInput::Id(request.matches[1], "saved game name");
         const Player player = SignedIn(request);
         const json body = RequestInput::Object(request.body);
-        const std::int64_t version = RequestInput::Integer(body, "version", 0, kInt64Max);
-        const std::string description = RequestInput::Text(body, "description", kMaxDescription);
-        const std::int64_t playedMillis = RequestInput::Integer(body, "playedMillis", 0, kInt64Max);
-        const auto data = body.find("data");
+        const std::int64_t version = RequestInput::Integer(body, fields::kVersion, 0, kInt64Max);
+        const std::string description = RequestInput::Text(body, fields::kDescription, kMaxDescription);
+        const std::int64_t playedMillis = RequestInput::Integer(body, fields::kPlayedMillis, 0, kInt64Max);
+        const auto data = body.find(fields::kData);
         if (data == body.end() || !data->is_string()) throw ApiError(400, "\"data\" must be the saved game's bytes in base64");
         const std::string& text = data->get_ref<const std::string&>();
         if (Base64::DecodedSize(text) > SavedGames::kMaxDataBytes)
@@ -251,15 +257,15 @@ void HttpApi::Routes() {
         if (!bytes) throw ApiError(400, "\"data\" is not valid base64");
         const SavedGames::Handle committed = savedGames.Commit(player.id, name, version, description, *bytes, playedMillis);
         json reply = HandleJson(committed);
-        reply["conflict"] = committed.conflict;
+        reply[fields::kConflict] = committed.conflict;
         return reply;
     });
 
-    Route("GET", "/health", [this](const httplib::Request&, httplib::Response&) {
+    Route(routes::kHealth, [this](const httplib::Request&, httplib::Response&) {
         auto connection = pool.Acquire();
         pqxx::nontransaction tx(*connection);
         tx.exec_prepared("health");
-        return json{{"ok", true}};
+        return json{{fields::kOk, true}};
     });
     http.Get("/", [this](const httplib::Request&, httplib::Response& response) {
         response.set_header("Content-Security-Policy", WebPage::ContentSecurityPolicy());

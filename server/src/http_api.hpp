@@ -4,6 +4,7 @@
 #include "achievements.hpp"
 #include "connection_pool.hpp"
 #include "leaderboard.hpp"
+#include "protocol/route.hpp"
 #include "rate_limiter.hpp"
 #include "request_log.hpp"
 #include "saved_games.hpp"
@@ -38,8 +39,8 @@ private:
     using TextHandler = std::function<std::string(const httplib::Request&, httplib::Response&)>;
 
     void Routes();
-    void Route(const char* method, const std::string& pattern, Handler handler);
-    void TextRoute(const char* method, const std::string& pattern, TextHandler handler);
+    void Route(const protocol::Route& route, Handler handler);
+    void TextRoute(const protocol::Route& route, TextHandler handler);
     void Respond(const httplib::Request& request, httplib::Response& response, const TextHandler& handler);
     // The caller's account from the bearer token, after the token's rate limit; ApiError 401 or 429.
     Player SignedIn(const httplib::Request& request);

@@ -1,15 +1,13 @@
 #include "saved_games.hpp"
 
 #include "api_error.hpp"
+#include "protocol/conflict_settlement.hpp"
 
-#include <array>
+#include <vector>
 
 namespace server {
 
 namespace {
-
-constexpr std::array<const char*, 6> kStrategyNames = {"UseLongestPlaytime", "UseOriginal",      "UseUnmerged",
-                                                       "UseManual",          "UseLastKnownGood", "UseMostRecentlySaved"};
 
 // bytea in PostgreSQL's text form: "\x" and two hex digits a byte.
 std::string ByteaText(const std::vector<std::uint8_t>& data) {
@@ -28,29 +26,16 @@ std::vector<std::uint8_t> BytesOf(const pqxx::field& field) {
     return {binary.data(), binary.data() + binary.size()};
 }
 
-// The version an open settles on when `pending` was committed beside `head` from an older version.
-std::int64_t Settle(pqxx::work& tx, const std::string& playerId, const std::string& name, std::int64_t head,
-                    std::int64_t pending, ConflictStrategy strategy) {
-    struct Candidate {
-        std::int64_t base = 0, playedMillis = 0, savedAtMicros = 0;
-    } h, p;
+// The head and the version committed beside it, in that order, as the settling rule takes them.
+std::vector<protocol::ConflictingVersion> Candidates(pqxx::work& tx, const std::string& playerId, const std::string& name,
+                                                     std::int64_t head, std::int64_t pending) {
+    std::vector<protocol::ConflictingVersion> versions(2);
     for (const pqxx::row& row : tx.exec_prepared("saved_game_candidates", playerId, name, head, pending)) {
-        const Candidate c{row[1].as<std::int64_t>(), row[2].as<std::int64_t>(), row[3].as<std::int64_t>()};
-        (row[0].as<std::int64_t>() == head ? h : p) = c;
+        const protocol::ConflictingVersion v{row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::int64_t>(),
+                                             row[3].as<std::int64_t>()};
+        versions[v.version == head ? 0 : 1] = v;
     }
-    switch (strategy) {
-        case ConflictStrategy::UseLongestPlaytime:
-            return p.playedMillis > h.playedMillis ? pending : head;
-        case ConflictStrategy::UseLastKnownGood:
-            return p.base;  // the last version both commits had seen
-        case ConflictStrategy::UseMostRecentlySaved:
-            return p.savedAtMicros >= h.savedAtMicros ? pending : head;
-        case ConflictStrategy::UseOriginal:
-        case ConflictStrategy::UseUnmerged:
-        case ConflictStrategy::UseManual:
-            return head;
-    }
-    return head;
+    return versions;
 }
 
 }  // namespace
@@ -74,12 +59,6 @@ SavedGames::SavedGames(ConnectionPool& pool) : pool(pool) {
                  "SELECT description, data FROM saved_game_versions WHERE player_id = $1::uuid AND name = $2 AND version = $3");
 }
 
-std::optional<ConflictStrategy> SavedGames::StrategyNamed(const std::string& name) {
-    for (std::size_t i = 0; i < kStrategyNames.size(); ++i)
-        if (name == kStrategyNames[i]) return static_cast<ConflictStrategy>(i);
-    return std::nullopt;
-}
-
 SavedGames::Handle SavedGames::Open(const std::string& playerId, const std::string& name, ConflictStrategy strategy) {
     auto connection = pool.Acquire();
     pqxx::work tx(*connection);
@@ -91,9 +70,11 @@ SavedGames::Handle SavedGames::Open(const std::string& playerId, const std::stri
     const pqxx::row game = tx.exec_prepared1("saved_game_lock", playerId, name);
     std::int64_t head = game[0].as<std::int64_t>();
     const bool conflict = !game[1].is_null();
-    const bool keepConflict = strategy == ConflictStrategy::UseManual || strategy == ConflictStrategy::UseUnmerged;
-    if (conflict && !keepConflict) {
-        head = Settle(tx, playerId, name, head, game[1].as<std::int64_t>(), strategy);
+    const std::optional<std::int64_t> settled =
+        conflict ? protocol::SettleConflict(strategy, Candidates(tx, playerId, name, head, game[1].as<std::int64_t>()))
+                 : std::nullopt;
+    if (settled) {
+        head = *settled;
         tx.exec_prepared("saved_game_settle", playerId, name, head);
     }
     const pqxx::row version = tx.exec_prepared1("saved_game_read", playerId, name, head);

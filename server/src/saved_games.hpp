@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection_pool.hpp"
+#include "protocol/conflict_strategy.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -9,8 +10,7 @@
 
 namespace server {
 
-// Which version an open settles on when a saved game holds two commits made from the same version.
-enum class ConflictStrategy { UseLongestPlaytime, UseOriginal, UseUnmerged, UseManual, UseLastKnownGood, UseMostRecentlySaved };
+using protocol::ConflictStrategy;
 
 // Each player's saved games, every commit kept as a numbered version. A commit names the version it was
 // opened at; one made from an older version than the current head becomes the pending version beside it,
@@ -33,8 +33,6 @@ public:
     };
 
     explicit SavedGames(ConnectionPool& pool);
-
-    static std::optional<ConflictStrategy> StrategyNamed(const std::string& name);
 
     // Creates a missing game empty at version 0.
     Handle Open(const std::string& playerId, const std::string& name, ConflictStrategy strategy);

@@ -2,7 +2,7 @@
 // changes a row.
 #include "support/server_api_test.hpp"
 
-#include "platform/services/online/base64.hpp"
+#include "protocol/base64.hpp"
 #include "secure_token.hpp"
 
 #include <map>
@@ -30,7 +30,7 @@ TEST_F(BadInputTest, EachGets4xxWithJsonErrorAndNothingIsStored) {
     ASSERT_EQ(client->Post("/v1/saves/record/open", json{{"strategy", "UseManual"}}, token).status, 200);
     const std::string sql = "x'); DROP TABLE scores; --";
     const std::string otherToken = server::SecureToken::RandomHex(32);
-    const std::string bigSave = platform::Base64::Encode(std::vector<std::uint8_t>(64 * 1024 + 1, 0x41));
+    const std::string bigSave = protocol::Base64::Encode(std::vector<std::uint8_t>(64 * 1024 + 1, 0x41));
     auto commit = [](json changes) {
         json body = {{"version", 0}, {"description", "d"}, {"data", "AAEC"}, {"playedMillis", 0}};
         for (const auto& [key, value] : changes.items()) {

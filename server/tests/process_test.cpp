@@ -1,6 +1,6 @@
 // The real swerve-server binary: what its log leaves out, what a SIGKILL under load cannot take back,
 // and its leaderboard page in a real browser.
-#include "platform/services/online/base64.hpp"
+#include "protocol/base64.hpp"
 #include "support/api_client.hpp"
 #include "support/headless_browser.hpp"
 #include "support/postgres_cluster.hpp"
@@ -101,7 +101,7 @@ TEST_F(ServerProcessTest, SigkillUnderLoadLosesNoAcknowledgedScoreOrSave) {
                 const ApiReply scored = own.Post("/v1/leaderboards/leaderboard_best_score/scores", json{{"score", i * 10}}, a.player.token);
                 if (scored.status != 200) return;  // the server is gone (or refused): stop here
                 a.best = i * 10;
-                const std::string data = platform::Base64::Encode(std::vector<std::uint8_t>(static_cast<std::size_t>(i % 300), static_cast<std::uint8_t>(i)));
+                const std::string data = protocol::Base64::Encode(std::vector<std::uint8_t>(static_cast<std::size_t>(i % 300), static_cast<std::uint8_t>(i)));
                 const ApiReply committed = own.Post("/v1/saves/record/commit",
                                                     json{{"version", version}, {"description", "save " + std::to_string(i)},
                                                          {"data", data}, {"playedMillis", i}},

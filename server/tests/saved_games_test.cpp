@@ -2,7 +2,7 @@
 // settles them by its strategy.
 #include "support/server_api_test.hpp"
 
-#include "platform/services/online/base64.hpp"
+#include "protocol/base64.hpp"
 
 namespace server_test {
 namespace {
@@ -20,14 +20,14 @@ protected:
     }
     ApiReply Commit(const std::string& name, long long version, const std::string& description,
                     const std::vector<std::uint8_t>& data, long long playedMillis) {
-        const json body = {{"version", version}, {"description", description}, {"data", platform::Base64::Encode(data)},
+        const json body = {{"version", version}, {"description", description}, {"data", protocol::Base64::Encode(data)},
                            {"playedMillis", playedMillis}};
         return client->Post("/v1/saves/" + name + "/commit", body, player.token);
     }
     std::vector<std::uint8_t> Read(const std::string& name, long long version) {
         const ApiReply read = client->Get("/v1/saves/" + name + "/versions/" + std::to_string(version), player.token);
         EXPECT_EQ(read.status, 200) << read.raw;
-        return platform::Base64::Decode(read.body.value("data", "?")).value_or(std::vector<std::uint8_t>{0xEE});
+        return protocol::Base64::Decode(read.body.value("data", "?")).value_or(std::vector<std::uint8_t>{0xEE});
     }
     TestAccount player;
 };

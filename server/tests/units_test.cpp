@@ -1,5 +1,5 @@
 // The pieces under the API that need no database: base64, the token bucket, token helpers, the top cache, remembered sign-ins.
-#include "platform/services/online/base64.hpp"
+#include "protocol/base64.hpp"
 #include "rate_limiter.hpp"
 #include "secure_token.hpp"
 #include "sign_in_cache.hpp"
@@ -14,12 +14,12 @@ TEST(Base64Test, RoundTripsAndRefusesTextThatIsNotCanonical) {
     const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> known = {
         {{}, ""}, {{'f'}, "Zg=="}, {{'f', 'o'}, "Zm8="}, {{'f', 'o', 'o'}, "Zm9v"}, {{0xFF, 0x00, 0xFE, 0x01}, "/wD+AQ=="}};
     for (const auto& [bytes, text] : known) {
-        EXPECT_EQ(platform::Base64::Encode(bytes), text);
-        EXPECT_EQ(platform::Base64::Decode(text), bytes) << text;
-        EXPECT_EQ(platform::Base64::DecodedSize(text), bytes.size()) << text;
+        EXPECT_EQ(protocol::Base64::Encode(bytes), text);
+        EXPECT_EQ(protocol::Base64::Decode(text), bytes) << text;
+        EXPECT_EQ(protocol::Base64::DecodedSize(text), bytes.size()) << text;
     }
     for (const char* bad : {"Zg=", "Zg", "Z===", "Zh==", "Zm9=", "Zm=v", "Zm9v=AAA", "Zm9!", "Zm9v\n"})
-        EXPECT_FALSE(platform::Base64::Decode(bad).has_value()) << bad;
+        EXPECT_FALSE(protocol::Base64::Decode(bad).has_value()) << bad;
 }
 
 TEST(RateLimiterTest, BurstThenRefillAtTheRateWithBucketsApart) {

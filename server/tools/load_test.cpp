@@ -6,6 +6,8 @@
 // The reporting players are made straight in the database (an account made a day ago and a token, kept
 // as its hash like the server's own), so that the server's limits stay as configured: each player
 // reports a few times a second at most, a run below their best or a small new best, as play would.
+#include "protocol/fields.hpp"
+#include "protocol/route.hpp"
 #include "secure_token.hpp"
 
 #include <httplib.h>
@@ -114,7 +116,7 @@ Figures Measure(const Options& options, int connections, const RequestMaker& mak
             http.set_keep_alive(true);
             http.set_tcp_nodelay(true);
             http.set_read_timeout(30, 0);
-            const bool ready = static_cast<bool>(http.Get("/health"));
+            const bool ready = static_cast<bool>(http.Get(protocol::routes::kHealth.shape));
             opened.count_down();
             go.wait();
             std::mt19937_64 random(static_cast<std::uint64_t>(t) * 7919 + 1);
@@ -176,7 +178,7 @@ Request Reporter(const Options& options, const std::vector<std::string>& tokens,
     for (std::size_t i = static_cast<std::size_t>(connection); i < tokens.size(); i += static_cast<std::size_t>(connections))
         mine.push_back(i);
     auto next = std::make_shared<std::size_t>(0);
-    const std::string path = "/v1/leaderboards/" + options.leaderboard + "/scores";
+    const std::string path = protocol::routes::kReportScore.Path({options.leaderboard});
     const long long maxScore = options.maxScore;
     const double pace = options.pointsPerSecond / 2;
     return [&tokens, &players, mine, next, path, maxScore, pace](httplib::Client& http, std::mt19937_64& random) {
@@ -198,7 +200,7 @@ Request Reporter(const Options& options, const std::vector<std::string>& tokens,
 }
 
 Request TopReader(const Options& options) {
-    const std::string path = "/v1/leaderboards/" + options.leaderboard + "/top?limit=100";
+    const std::string path = protocol::routes::kTopScores.Path({options.leaderboard}) + "?" + protocol::fields::kLimit + "=100";
     return [path](httplib::Client& http, std::mt19937_64&) {
         const auto reply = http.Get(path);
         return reply && reply->body.size() > 100 ? reply->status : (reply ? -reply->status : 0);

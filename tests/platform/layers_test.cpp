@@ -85,6 +85,8 @@ TEST(SourceLayers, EveryPlatformIncludeRunsDownItsLayers) {
         ASSERT_NE(rank, kRanks.end()) << "platform/" << folder << " has no place among the layers";
         for (const Include& include : IncludesUnder(entry.path())) {
             if (!include.quoted) continue;
+            // The protocol the services share with the server stands on the standard library alone.
+            if (folder == "services" && include.header.rfind("protocol/", 0) == 0) continue;
             const std::string target = PlatformFolderOf(include.header);
             EXPECT_FALSE(target.empty()) << include.where << " includes \"" << include.header
                                          << "\": the platform knows nothing above it";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/conflict_strategy.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -11,15 +13,9 @@ enum class SavedGameStatus { Success, TimeoutError, InternalError, Authenticatio
 // Where an open reads the saved game from.
 enum class DataSource { ReadCacheOrNetwork, ReadNetworkOnly };
 
-// Which version an open settles on when the stored game has versions that conflict.
-enum class ConflictResolutionStrategy {
-    UseLongestPlaytime,
-    UseOriginal,
-    UseUnmerged,
-    UseManual,
-    UseLastKnownGood,
-    UseMostRecentlySaved,
-};
+// Which version an open settles on when the stored game has versions that conflict: the strategies
+// the server knows, so that the game's choice goes over the wire as it is.
+using ConflictResolutionStrategy = protocol::ConflictStrategy;
 
 // An opened saved game: which game, and which version of it the open settled on. A commit names the
 // version it was opened at, so the platform can tell a commit that follows another one since.
@@ -41,8 +37,7 @@ struct EnumNames<DataSource> {
 };
 template <>
 struct EnumNames<ConflictResolutionStrategy> {
-    static constexpr const char* names[] = {"UseLongestPlaytime", "UseOriginal",      "UseUnmerged",
-                                            "UseManual",          "UseLastKnownGood", "UseMostRecentlySaved"};
+    static constexpr const auto& names = protocol::kConflictStrategyNames;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/store/sqlite_statement.hpp"
+#include "protocol/conflict_settlement.hpp"
 
 #include <memory>
 #include <stdexcept>
@@ -27,31 +28,17 @@ const std::vector<std::string> kSchema = {
     "CREATE TABLE IF NOT EXISTS achievement (id TEXT PRIMARY KEY NOT NULL, unlocked INTEGER NOT NULL, steps INTEGER NOT NULL)",
 };
 
-// The version an open settles on when `pending` was committed beside `head` from an older version.
-std::int64_t Settle(SqliteConnection& db, const std::string& name, std::int64_t head, std::int64_t pending,
-                    ConflictResolutionStrategy strategy) {
-    SqliteStatement versions(db, "SELECT version, base, play_time, saved_at FROM saved_game_version WHERE name = ?1 AND version IN (?2, ?3)");
-    versions.Bind(1, name).Bind(2, head).Bind(3, pending);
-    struct Candidate {
-        std::int64_t version = 0, base = 0, playTime = 0, savedAt = 0;
-    } h, p;
-    while (versions.Step()) {
-        Candidate c{versions.Int(0), versions.Int(1), versions.Int(2), versions.Int(3)};
-        (c.version == head ? h : p) = c;
+// The versions of a conflict as the settling rule takes them: the head, then the one committed beside it.
+std::vector<protocol::ConflictingVersion> ConflictOf(SqliteConnection& db, const std::string& name, std::int64_t head,
+                                                     std::int64_t pending) {
+    SqliteStatement rows(db, "SELECT version, base, play_time, saved_at FROM saved_game_version WHERE name = ?1 AND version IN (?2, ?3)");
+    rows.Bind(1, name).Bind(2, head).Bind(3, pending);
+    std::vector<protocol::ConflictingVersion> versions(2);
+    while (rows.Step()) {
+        const protocol::ConflictingVersion v{rows.Int(0), rows.Int(1), rows.Int(2), rows.Int(3)};
+        versions[v.version == head ? 0 : 1] = v;
     }
-    switch (strategy) {
-        case ConflictResolutionStrategy::UseLongestPlaytime:
-            return p.playTime > h.playTime ? pending : head;
-        case ConflictResolutionStrategy::UseLastKnownGood:
-            return p.base;  // the last version both commits had seen
-        case ConflictResolutionStrategy::UseMostRecentlySaved:
-            return p.savedAt >= h.savedAt ? pending : head;
-        case ConflictResolutionStrategy::UseOriginal:
-        case ConflictResolutionStrategy::UseUnmerged:
-        case ConflictResolutionStrategy::UseManual:
-            return head;
-    }
-    return head;
+    return versions;
 }
 
 }  // namespace
@@ -145,10 +132,10 @@ std::optional<SavedGameHandle> ServicesDatabase::Open(const std::string& name, C
         std::int64_t head = game.Int(0);
         const bool conflict = !game.IsNull(1);
         const std::int64_t pending = conflict ? game.Int(1) : 0;
-        const bool keepConflict = strategy == ConflictResolutionStrategy::UseManual ||
-                                  strategy == ConflictResolutionStrategy::UseUnmerged;
-        if (conflict && !keepConflict) {
-            head = Settle(*db, name, head, pending, strategy);
+        const std::optional<std::int64_t> settled =
+            conflict ? protocol::SettleConflict(strategy, ConflictOf(*db, name, head, pending)) : std::nullopt;
+        if (settled) {
+            head = *settled;
             SqliteStatement(*db, "UPDATE saved_game SET head = ?2, pending = NULL WHERE name = ?1").Bind(1, name).Bind(2, head).Run();
         }
         SqliteStatement version(*db, "SELECT description FROM saved_game_version WHERE name = ?1 AND version = ?2");

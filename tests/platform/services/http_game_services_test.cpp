@@ -11,6 +11,8 @@
 #include "platform/core/game_object.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "protocol/fields.hpp"
+#include "protocol/route.hpp"
 #include "support/game_world.hpp"
 #include "support/file_bytes.hpp"
 
@@ -48,6 +50,8 @@ using platform::SavedGameStatus;
 using platform::ServicesSettings;
 using testsupport::GameWorld;
 using Json = nlohmann::json;
+namespace fields = protocol::fields;
+namespace routes = protocol::routes;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr const char* kSheet = "GameServicesOverlay/Panel";
@@ -58,7 +62,8 @@ void Reply(httplib::Response& res, int status, const Json& body) {
     res.set_content(body.dump(), "application/json");
 }
 
-// The server's side of the API, as far as these tests need it, in memory. `forcedStatus` answers every
+// The server's side of the API, as far as these tests need it, in memory, answering with the members
+// the server sends. `forcedStatus` answers every
 // /v1 request with that status instead; `hang` holds every /v1 request until released.
 class FakeServer {
 public:
@@ -132,8 +137,8 @@ private:
     }
 
     void Routes() {
-        server.Get("/health", [](const httplib::Request&, httplib::Response& res) { Reply(res, 200, {{"ok", true}}); });
-        server.Post("/v1/accounts", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Get(routes::kHealth.Pattern(), [](const httplib::Request&, httplib::Response& res) { Reply(res, 200, {{"ok", true}}); });
+        server.Post(routes::kCreateAccount.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, false)) return;
             std::lock_guard lock(mutex);
             const std::string id = "player-" + std::to_string(tokens.size() + 1);
@@ -141,7 +146,7 @@ private:
             tokens[token] = id;
             Reply(res, 201, {{"playerId", id}, {"token", token}, {"displayName", Json::parse(req.body)["displayName"]}});
         });
-        server.Post("/v1/transfer-codes", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Post(routes::kCreateTransferCode.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
             const std::string player = PlayerOf(req);
             std::lock_guard lock(mutex);
@@ -149,7 +154,7 @@ private:
             codes[code] = player;
             Reply(res, 201, {{"code", code}, {"expiresInSeconds", 600}});
         });
-        server.Post("/v1/transfer-codes/redeem", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Post(routes::kRedeemTransferCode.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, false)) return;
             std::lock_guard lock(mutex);
             const auto it = codes.find(Json::parse(req.body)["code"].get<std::string>());
@@ -159,20 +164,24 @@ private:
             Reply(res, 200, {{"playerId", it->second}, {"token", token}, {"displayName", "Tester"}});
             codes.erase(it);
         });
-        server.Get("/v1/me", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Get(routes::kMe.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
             Reply(res, 200, {{"playerId", PlayerOf(req)}, {"displayName", "Tester"}});
         });
-        server.Post(R"(/v1/leaderboards/([^/]+)/scores)", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Post(routes::kReportScore.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
             const std::string player = PlayerOf(req);
             std::lock_guard lock(mutex);
             scores.push_back(Json::parse(req.body)["score"].get<std::int64_t>());
-            board.push_back({player, "Tester", scores.back()});
+            // As the server does: one standing a player, the best score kept, and only that best said.
+            auto own = std::find_if(board.begin(), board.end(), [&](const Standing& s) { return s.playerId == player; });
+            if (own == board.end()) own = board.insert(board.end(), {player, "Tester", scores.back()});
+            own->score = std::max(own->score, scores.back());
+            const std::int64_t best = own->score;
             std::stable_sort(board.begin(), board.end(), [](auto& x, auto& y) { return x.score > y.score; });
-            Reply(res, 200, {{"best", scores.back()}, {"rank", 1}});
+            Reply(res, 200, {{fields::kBest, best}});
         });
-        server.Get(R"(/v1/leaderboards/([^/]+)/top)", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Get(routes::kTopScores.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, false)) return;
             std::lock_guard lock(mutex);
             Json entries = Json::array();
@@ -181,7 +190,7 @@ private:
                 entries.push_back({{"rank", i + 1}, {"playerId", board[i].playerId}, {"displayName", board[i].name}, {"score", board[i].score}});
             Reply(res, 200, {{"entries", entries}});
         });
-        server.Get(R"(/v1/leaderboards/([^/]+)/around)", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Get(routes::kScoresAround.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
             const std::string player = PlayerOf(req);
             std::lock_guard lock(mutex);
@@ -192,14 +201,14 @@ private:
                     entries.push_back({{"rank", i + 1}, {"playerId", player}, {"displayName", board[i].name}, {"score", board[i].score}});
             Reply(res, 200, {{"entries", entries}});
         });
-        server.Post(R"(/v1/saves/([^/]+)/open)", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Post(routes::kOpenSave.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
             std::lock_guard lock(mutex);
             auto& versions = saves[req.matches[1]];
             if (versions.empty()) versions.push_back("");
             Reply(res, 200, {{"name", req.matches[1]}, {"version", versions.size() - 1}, {"description", ""}});
         });
-        server.Get(R"(/v1/saves/([^/]+)/versions/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Get(routes::kReadSaveVersion.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
             std::lock_guard lock(mutex);
             const auto& versions = saves[req.matches[1]];
@@ -207,7 +216,7 @@ private:
             if (version >= versions.size()) return Reply(res, 404, {{"error", "no such version"}});
             Reply(res, 200, {{"data", versions[version]}, {"description", ""}, {"version", version}});
         });
-        server.Post(R"(/v1/saves/([^/]+)/commit)", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Post(routes::kCommitSave.Pattern(), [this](const httplib::Request& req, httplib::Response& res) {
             if (Intercepted(req, res, true)) return;
             std::lock_guard lock(mutex);
             const Json body = Json::parse(req.body);

@@ -4,7 +4,9 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/system_texts.hpp"
-#include "platform/services/online/base64.hpp"
+#include "protocol/base64.hpp"
+#include "protocol/fields.hpp"
+#include "protocol/route.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +17,9 @@ namespace platform {
 namespace {
 
 using Json = nlohmann::json;
+using protocol::Base64;
+namespace fields = protocol::fields;
+namespace routes = protocol::routes;
 
 bool Succeeded(const HttpResponse& r) {
     return r.transport == HttpResponse::Transport::Answered && r.status >= 200 && r.status < 300;
@@ -44,15 +49,15 @@ std::optional<std::int64_t> Integer(const Json& json, const char* key) {
 
 // A handle from an open or commit answer, or nothing when the answer is not one.
 std::optional<SavedGameHandle> HandleOf(const Json& json) {
-    const std::optional<std::int64_t> version = Integer(json, "version");
-    const std::string name = TextOf(json, "name");
+    const std::optional<std::int64_t> version = Integer(json, fields::kVersion);
+    const std::string name = TextOf(json, fields::kName);
     if (!version || name.empty()) return std::nullopt;
-    return SavedGameHandle{name, *version, TextOf(json, "description")};
+    return SavedGameHandle{name, *version, TextOf(json, fields::kDescription)};
 }
 
 // An account from a sign-up or redeem answer, or nothing when the answer is not one.
 std::optional<AccountFile::Account> AccountOf(const Json& json) {
-    AccountFile::Account a{TextOf(json, "playerId"), TextOf(json, "token"), TextOf(json, "displayName"), true};
+    AccountFile::Account a{TextOf(json, fields::kPlayerId), TextOf(json, fields::kToken), TextOf(json, fields::kDisplayName), true};
     if (a.playerId.empty() || a.token.empty()) return std::nullopt;
     return a;
 }
@@ -61,12 +66,8 @@ std::optional<AccountFile::Account> AccountOf(const Json& json) {
 // own one-line error.
 std::string FailureOf(const HttpResponse& r, const Json& json) {
     if (r.transport != HttpResponse::Transport::Answered) return r.error;
-    const std::string error = TextOf(json, "error");
+    const std::string error = TextOf(json, fields::kError);
     return "status " + std::to_string(r.status) + (error.empty() ? "" : ": " + error);
-}
-
-const char* StrategyName(ConflictResolutionStrategy strategy) {
-    return EnumNames<ConflictResolutionStrategy>::names[static_cast<int>(strategy)];
 }
 
 }  // namespace
@@ -128,13 +129,18 @@ void HttpGameServices::Probe() {
     const auto* connectivity = world.FindService<Connectivity>();
     if ((connectivity && connectivity->offline) || !client.CanSend()) return;
     probing = true;
-    Call("GET", "/health", nullptr, [this](const HttpResponse&, const Json&) {
+    Call(routes::kHealth, {}, nullptr, [this](const HttpResponse&, const Json&) {
         probing = false;
         if (!reachable) nextProbe = world.time.unscaledTime + kProbeInterval;
     });
 }
 
-void HttpGameServices::Call(const char* method, const std::string& path, const Json* body, Then then) {
+void HttpGameServices::Call(const protocol::Route& route, std::initializer_list<std::string_view> segments, const Json* body,
+                            Then then, const std::string& query) {
+    Send(route.method, route.Path(segments) + query, body, std::move(then));
+}
+
+void HttpGameServices::Send(const char* method, const std::string& path, const Json* body, Then then) {
     const std::string what = std::string(method) + " " + path;
     const auto* connectivity = world.FindService<Connectivity>();
     if (connectivity && connectivity->offline) {
@@ -186,7 +192,7 @@ void HttpGameServices::ShowSignInSheet() {
     const SystemTexts texts = SystemTexts::Of(world);
     const std::string name = account ? account->displayName : settings.player.In(texts.language());
     ++screensShown;
-    overlay.ShowSheet(texts(SystemText::SignInTitle), texts(SystemText::SignInOnlineQuestion, {{"name", name}}),
+    overlay.ShowSheet(texts(SystemText::SignInTitle), texts(SystemText::SignInOnlineQuestion, {{fields::kName, name}}),
                       {"SignIn", texts(SystemText::SignInButton), [this] {
                            overlay.Close();
                            if (account) CheckAccount();
@@ -240,10 +246,10 @@ void HttpGameServices::EraseCodeKey() {
 }
 
 void HttpGameServices::CheckAccount() {
-    Call("GET", "/v1/me", nullptr, [this](const HttpResponse& r, const Json& json) {
+    Call(routes::kMe, {}, nullptr, [this](const HttpResponse& r, const Json& json) {
         if (Succeeded(r)) {
             AccountFile::Account known = *account;
-            if (std::string name = TextOf(json, "displayName"); !name.empty()) known.displayName = name;
+            if (std::string name = TextOf(json, fields::kDisplayName); !name.empty()) known.displayName = name;
             known.remembered = true;
             KeepAccount(std::move(known));
             FinishSignIn(true);
@@ -261,8 +267,8 @@ void HttpGameServices::CheckAccount() {
 
 void HttpGameServices::CreateAccount() {
     // The server keeps the name as it is first given: in the language the player then reads.
-    const Json body = {{"displayName", settings.player.In(SystemTexts::Of(world).language())}};
-    Call("POST", "/v1/accounts", &body, [this](const HttpResponse& r, const Json& json) {
+    const Json body = {{fields::kDisplayName, settings.player.In(SystemTexts::Of(world).language())}};
+    Call(routes::kCreateAccount, {}, &body, [this](const HttpResponse& r, const Json& json) {
         std::optional<AccountFile::Account> created = Succeeded(r) ? AccountOf(json) : std::nullopt;
         if (Succeeded(r) && !created) Log::Info("GameServices: the server's new account has no player id or token");
         if (created) KeepAccount(std::move(*created));
@@ -278,8 +284,8 @@ void HttpGameServices::RedeemTransferCode() {
     }
     redeeming = true;
     overlay.SetKeypadText(CodeAsShown(), SystemTexts::Of(world)(SystemText::SigningIn));
-    const Json body = {{"code", CodeAsShown()}};
-    Call("POST", "/v1/transfer-codes/redeem", &body, [this](const HttpResponse& r, const Json& json) {
+    const Json body = {{fields::kCode, CodeAsShown()}};
+    Call(routes::kRedeemTransferCode, {}, &body, [this](const HttpResponse& r, const Json& json) {
         redeeming = false;
         std::optional<AccountFile::Account> redeemed = Succeeded(r) ? AccountOf(json) : std::nullopt;
         if (redeemed) {
@@ -346,13 +352,12 @@ void HttpGameServices::ReportScore(const std::string& leaderboardId, std::int64_
         Soon([completion = std::move(completion)] { completion(false); });
         return;
     }
-    const Json body = {{"score", score}};
-    Call("POST", "/v1/leaderboards/" + leaderboardId + "/scores", &body,
+    const Json body = {{fields::kScore, score}};
+    Call(routes::kReportScore, {leaderboardId}, &body,
          [this, leaderboardId, score, completion = std::move(completion)](const HttpResponse& r, const Json& json) {
              if (Succeeded(r))
                  Debug("score " + std::to_string(score) + " reported to " + leaderboardId + " (best " +
-                       std::to_string(Integer(json, "best").value_or(score)) + ", rank " +
-                       std::to_string(Integer(json, "rank").value_or(0)) + ")");
+                       std::to_string(Integer(json, fields::kBest).value_or(score)) + ")");
              completion(Succeeded(r));
          });
 }
@@ -368,7 +373,7 @@ void HttpGameServices::ReportProgress(const std::string& achievementId, double p
         Soon([completion = std::move(completion)] { completion(true); });
         return;
     }
-    Call("POST", "/v1/achievements/" + achievementId + "/unlock", nullptr,
+    Call(routes::kUnlockAchievement, {achievementId}, nullptr,
          [completion = std::move(completion)](const HttpResponse& r, const Json&) { completion(Succeeded(r)); });
 }
 
@@ -380,8 +385,8 @@ void HttpGameServices::IncrementAchievement(const std::string& achievementId, st
         Soon([completion = std::move(completion)] { completion(false); });
         return;
     }
-    const Json body = {{"steps", steps}};
-    Call("POST", "/v1/achievements/" + achievementId + "/increment", &body,
+    const Json body = {{fields::kSteps, steps}};
+    Call(routes::kIncrementAchievement, {achievementId}, &body,
          [completion = std::move(completion)](const HttpResponse& r, const Json&) { completion(Succeeded(r)); });
 }
 
@@ -428,7 +433,6 @@ void HttpGameServices::ShowLeaderboards() {
     };
     for (std::size_t b = 0; b < settings.leaderboards.size(); ++b) {
         const ServicesSettings::Entry board = settings.leaderboards[b];
-        const std::string path = "/v1/leaderboards/" + board.id + "/top?limit=" + std::to_string(kShownRows);
         auto answer = [this, gathered, b, board, boardDone, texts](const HttpResponse& r, const Json& json) {
             auto& rows = gathered->boards[b];
             if (settings.leaderboards.size() > 1) rows.push_back({board.name.In(texts.language()), "", false});
@@ -441,28 +445,31 @@ void HttpGameServices::ShowLeaderboards() {
                 return;
             }
             // Below the top rows, the player's own row still shows where they stand.
-            Call("GET", "/v1/leaderboards/" + board.id + "/around?span=0", nullptr,
-                 [this, gathered, b, boardDone](const HttpResponse&, const Json& around) {
-                     AddLeaderboardRows(gathered->boards[b], around);
-                     boardDone();
-                 });
+            Call(
+                routes::kScoresAround, {board.id}, nullptr,
+                [this, gathered, b, boardDone](const HttpResponse&, const Json& around) {
+                    AddLeaderboardRows(gathered->boards[b], around);
+                    boardDone();
+                },
+                std::string("?") + fields::kSpan + "=0");
         };
         if (!IsValidId(board.id)) {
             Soon([answer] { answer(HttpResponse{}, Json()); });
             continue;
         }
-        Call("GET", path, nullptr, std::move(answer));
+        Call(routes::kTopScores, {board.id}, nullptr, std::move(answer),
+             std::string("?") + fields::kLimit + "=" + std::to_string(kShownRows));
     }
 }
 
 bool HttpGameServices::AddLeaderboardRows(std::vector<ServicesOverlay::Row>& rows, const Json& json) const {
-    const Json entries = json.is_object() && json.contains("entries") && json["entries"].is_array() ? json["entries"] : Json::array();
+    const Json entries = json.is_object() && json.contains(fields::kEntries) && json[fields::kEntries].is_array() ? json[fields::kEntries] : Json::array();
     bool players = false;
     for (const Json& e : entries) {
-        const bool own = TextOf(e, "playerId") == PlayerId();
+        const bool own = TextOf(e, fields::kPlayerId) == PlayerId();
         players = players || own;
-        rows.push_back({std::to_string(Integer(e, "rank").value_or(0)) + ". " + TextOf(e, "displayName"),
-                        std::to_string(Integer(e, "score").value_or(0)), own});
+        rows.push_back({std::to_string(Integer(e, fields::kRank).value_or(0)) + ". " + TextOf(e, fields::kDisplayName),
+                        std::to_string(Integer(e, fields::kScore).value_or(0)), own});
     }
     return players;
 }
@@ -477,17 +484,17 @@ void HttpGameServices::ShowAchievements() {
     const std::string title = texts(SystemText::Achievements);
     ShowLoading(title);
     const std::uint64_t screen = screensShown;
-    Call("GET", "/v1/achievements", nullptr, [this, screen, texts, title](const HttpResponse& r, const Json& json) {
+    Call(routes::kAchievements, {}, nullptr, [this, screen, texts, title](const HttpResponse& r, const Json& json) {
         std::vector<ServicesOverlay::Row> rows;
         if (!Succeeded(r)) {
             ShowRowsIfStillShown(screen, title, {{texts(SystemText::ServerUnreachable), "", false}}, false);
             return;
         }
-        const Json list = json.is_object() && json.contains("achievements") && json["achievements"].is_array() ? json["achievements"] : Json::array();
+        const Json list = json.is_object() && json.contains(fields::kAchievements) && json[fields::kAchievements].is_array() ? json[fields::kAchievements] : Json::array();
         for (const ServicesSettings::Entry& a : settings.achievements) {
             bool unlocked = false;
             for (const Json& entry : list)
-                if (TextOf(entry, "id") == a.id) unlocked = entry.contains("unlocked") && entry["unlocked"] == true;
+                if (TextOf(entry, fields::kId) == a.id) unlocked = entry.contains(fields::kUnlocked) && entry[fields::kUnlocked] == true;
             rows.push_back({a.name.In(texts.language()), texts(unlocked ? SystemText::Unlocked : SystemText::Locked), false,
                             a.description.In(texts.language())});
         }
@@ -506,14 +513,14 @@ void HttpGameServices::ShowTransferCode() {
     const std::uint64_t screen = screensShown;
     ServicesOverlay::Button close{"Close", texts(SystemText::Close), [this] { overlay.Close(); }};
     overlay.ShowSheet(texts(SystemText::TransferCode), texts(SystemText::AskingForCode), close);
-    Call("POST", "/v1/transfer-codes", nullptr, [this, screen, close, texts](const HttpResponse& r, const Json& json) {
+    Call(routes::kCreateTransferCode, {}, nullptr, [this, screen, close, texts](const HttpResponse& r, const Json& json) {
         if (screen != screensShown || !overlay.IsShown()) return;
-        const std::string code = TextOf(json, "code");
-        const std::int64_t minutes = std::max<std::int64_t>(1, Integer(json, "expiresInSeconds").value_or(600) / 60);
+        const std::string code = TextOf(json, fields::kCode);
+        const std::int64_t minutes = std::max<std::int64_t>(1, Integer(json, fields::kExpiresInSeconds).value_or(600) / 60);
         // The code is shown to the player only; the log never holds it.
         overlay.ShowSheet(texts(SystemText::TransferCode),
                           Succeeded(r) && !code.empty()
-                              ? texts(SystemText::CodeToType, {{"code", code}, {"minutes", std::to_string(minutes)}})
+                              ? texts(SystemText::CodeToType, {{fields::kCode, code}, {"minutes", std::to_string(minutes)}})
                               : texts(SystemText::CannotMakeCode),
                           close);
     });
@@ -529,8 +536,8 @@ void HttpGameServices::OpenSavedGame(const std::string& name, DataSource, Confli
         Soon([refusal, completion = std::move(completion)] { completion(refusal, {}); });
         return;
     }
-    const Json body = {{"strategy", StrategyName(strategy)}};
-    Call("POST", "/v1/saves/" + name + "/open", &body, [completion = std::move(completion)](const HttpResponse& r, const Json& json) {
+    const Json body = {{fields::kStrategy, protocol::NameOf(strategy)}};
+    Call(routes::kOpenSave, {name}, &body, [completion = std::move(completion)](const HttpResponse& r, const Json& json) {
         SavedGameStatus status = StatusOf(r);
         std::optional<SavedGameHandle> handle = status == SavedGameStatus::Success ? HandleOf(json) : std::nullopt;
         if (status == SavedGameStatus::Success && !handle) status = SavedGameStatus::InternalError;
@@ -546,11 +553,11 @@ void HttpGameServices::ReadSavedData(const SavedGameHandle& handle, Read complet
         Soon([refusal, completion = std::move(completion)] { completion(refusal, {}); });
         return;
     }
-    Call("GET", "/v1/saves/" + handle.name + "/versions/" + std::to_string(handle.version), nullptr,
+    Call(routes::kReadSaveVersion, {handle.name, std::to_string(handle.version)}, nullptr,
          [completion = std::move(completion)](const HttpResponse& r, const Json& json) {
              SavedGameStatus status = StatusOf(r);
              std::optional<std::vector<std::uint8_t>> bytes;
-             if (status == SavedGameStatus::Success) bytes = Base64::Decode(TextOf(json, "data"));
+             if (status == SavedGameStatus::Success) bytes = Base64::Decode(TextOf(json, fields::kData));
              if (status == SavedGameStatus::Success && !bytes) status = SavedGameStatus::InternalError;
              completion(status, bytes.value_or(std::vector<std::uint8_t>()));
          });
@@ -569,9 +576,9 @@ void HttpGameServices::CommitUpdate(const SavedGameHandle& handle, const std::st
     // The game keeps no play time of its own; a version reports how long this start of the game has
     // run, so that of two devices saving at once the one played longer wins under UseLongestPlaytime.
     const auto playedMillis = static_cast<std::int64_t>(world.time.unscaledTime * 1000.0);
-    const Json body = {{"version", handle.version}, {"description", description}, {"data", Base64::Encode(bytes)},
-                       {"playedMillis", playedMillis}};
-    Call("POST", "/v1/saves/" + handle.name + "/commit", &body,
+    const Json body = {{fields::kVersion, handle.version}, {fields::kDescription, description}, {fields::kData, Base64::Encode(bytes)},
+                       {fields::kPlayedMillis, playedMillis}};
+    Call(routes::kCommitSave, {handle.name}, &body,
          [this, handle, completion = std::move(completion)](const HttpResponse& r, const Json& json) {
              SavedGameStatus status = StatusOf(r);
              std::optional<SavedGameHandle> committed = status == SavedGameStatus::Success ? HandleOf(json) : std::nullopt;
@@ -580,7 +587,7 @@ void HttpGameServices::CommitUpdate(const SavedGameHandle& handle, const std::st
                  completion(status, handle);
                  return;
              }
-             const bool conflict = json.contains("conflict") && json["conflict"] == true;
+             const bool conflict = json.contains(fields::kConflict) && json[fields::kConflict] == true;
              Debug("saved game \"" + handle.name + "\" committed as version " + std::to_string(committed->version) +
                    (conflict ? ", beside a version committed since it was opened" : ""));
              completion(status, *committed);

@@ -7,6 +7,7 @@
 #include "platform/services/online/http_client.hpp"
 #include "platform/services/services_overlay.hpp"
 #include "platform/services/services_settings.hpp"
+#include "protocol/route.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,8 @@
 
 namespace platform {
 
-// The game-services platform of an online server that many players share (swerve-server's JSON API).
+// The game-services platform of an online server that many players share (swerve-server's JSON API, whose
+// routes and names are the protocol library's).
 // Requests go out one after another on HttpClient's worker thread; every completion is delivered on
 // the main thread in the Input phase of a frame, never inside the call that asked for it. The first
 // sign-in on a device asks the player on a sheet and creates an account; its token is kept in the data
@@ -97,9 +99,12 @@ private:
     using Json = nlohmann::json;
     using Then = std::function<void(const HttpResponse&, const Json&)>;
 
-    // Sends a request; `then` runs on the main thread with the answer and its body (discarded when it
-    // is not JSON). Offline, it fails without touching the network.
-    void Call(const char* method, const std::string& path, const Json* body, Then then);
+    // Sends a request to the route, its "{}"s filled by `segments` and `query` after them; `then` runs
+    // on the main thread with the answer and its body (discarded when it is not JSON). Offline, it
+    // fails without touching the network.
+    void Call(const protocol::Route& route, std::initializer_list<std::string_view> segments, const Json* body, Then then,
+              const std::string& query = "");
+    void Send(const char* method, const std::string& path, const Json* body, Then then);
     void Observe(const std::string& what, const HttpResponse& response, const Json& json);
     // Runs at the next Input.
     void Soon(std::function<void()> run);

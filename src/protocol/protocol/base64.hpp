@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace protocol {
 
 // Standard base64 with padding, as saved games travel in JSON.
 class Base64 {
@@ -18,4 +18,4 @@ public:
     static std::size_t DecodedSize(std::string_view text);
 };
 
-}  // namespace platform
+}  // namespace protocol

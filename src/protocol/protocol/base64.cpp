@@ -1,8 +1,8 @@
-#include "platform/services/online/base64.hpp"
+#include "protocol/base64.hpp"
 
 #include <array>
 
-namespace platform {
+namespace protocol {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
     return bytes;
 }
 
-}  // namespace platform
+}  // namespace protocol

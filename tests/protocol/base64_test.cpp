@@ -1,4 +1,4 @@
-#include "platform/services/online/base64.hpp"
+#include "protocol/base64.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@ using Bytes = std::vector<std::uint8_t>;
 TEST(Base64, RoundTripsEveryLengthAndRefusesWhatIsNotBase64) {
     Bytes bytes;
     for (int n = 0; n < 8; ++n) {
-        const std::string text = platform::Base64::Encode(bytes);
+        const std::string text = protocol::Base64::Encode(bytes);
         EXPECT_EQ(text.size() % 4, 0u);
-        EXPECT_EQ(platform::Base64::Decode(text), bytes);
+        EXPECT_EQ(protocol::Base64::Decode(text), bytes);
         bytes.push_back(static_cast<std::uint8_t>(255 - n * 37));
     }
-    EXPECT_EQ(platform::Base64::Encode({'M', 'a'}), "TWE=");
-    for (const char* bad : {"TWE", "TW=E", "T===", "TWE=TWE=", "TW\nE"}) EXPECT_FALSE(platform::Base64::Decode(bad)) << bad;
+    EXPECT_EQ(protocol::Base64::Encode({'M', 'a'}), "TWE=");
+    for (const char* bad : {"TWE", "TW=E", "T===", "TWE=TWE=", "TW\nE"}) EXPECT_FALSE(protocol::Base64::Decode(bad)) << bad;
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "protocol/conflict_strategy.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace protocol {
+
+// One version of a saved game taking part in a conflict, as the store that keeps it knows it.
+struct ConflictingVersion {
+    std::int64_t version = 0;
+    std::int64_t base = 0;      // the version it was committed from
+    std::int64_t playTime = 0;  // how long the game had been played when it was committed
+    std::int64_t savedAt = 0;   // when it was committed, in any unit that grows with time
+};
+
+// The one rule by which every store of saved games settles a conflict. `versions` holds the current
+// version first, then every version committed beside it, oldest first. The answer is the version the
+// game continues from, or nothing when the strategy leaves the conflict for a later open (UseManual,
+// UseUnmerged).
+//
+// - UseLongestPlaytime: the longest played; on a tie the earlier in the list.
+// - UseMostRecentlySaved: the latest saved; on a tie the later in the list.
+// - UseLastKnownGood: the oldest version that a conflicting commit was made from, the last one that
+//   every commit had seen.
+// - UseOriginal: the current version.
+std::optional<std::int64_t> SettleConflict(ConflictStrategy strategy, std::span<const ConflictingVersion> versions);
+
+}  // namespace protocol
