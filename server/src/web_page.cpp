@@ -1,5 +1,7 @@
 #include "web_page.hpp"
 
+#include "protocol/route.hpp"
+
 namespace server {
 
 namespace {
@@ -43,7 +45,8 @@ std::string WebPage::Html(const std::string& leaderboard, int pollMillis) {
 </style>
 <script src="/leaderboard.js" defer></script>
 </head>
-<body data-leaderboard=")" + EscapedAttribute(leaderboard) + R"(" data-poll-ms=")" + std::to_string(pollMillis) + R"(">
+<body data-leaderboard=")" + EscapedAttribute(leaderboard) + R"(" data-top-route=")" +
+           EscapedAttribute(protocol::routes::kTopScores.shape) + R"(" data-poll-ms=")" + std::to_string(pollMillis) + R"(">
 <main>
 <h1>Best scores</h1>
 <table>
@@ -62,6 +65,8 @@ const std::string& WebPage::Script() {
 "use strict";
 (function () {
   const board = document.body.dataset.leaderboard;
+  // The API's own route, from the page, with the board in place of its "{}".
+  const topRoute = document.body.dataset.topRoute;
   const pollMs = Math.max(250, Number(document.body.dataset.pollMs) || 5000);
   const entries = document.getElementById("entries");
   const status = document.getElementById("status");
@@ -85,7 +90,7 @@ const std::string& WebPage::Script() {
 
   async function refresh() {
     try {
-      const response = await fetch("/v1/leaderboards/" + encodeURIComponent(board) + "/top?limit=100", {cache: "no-store"});
+      const response = await fetch(topRoute.replace("{}", encodeURIComponent(board)) + "?limit=100", {cache: "no-store"});
       if (!response.ok) throw new Error("status " + response.status);
       show((await response.json()).entries);
     } catch (error) {
