@@ -23,6 +23,9 @@ inline constexpr std::string_view kLogin = "login";
 // Written once, when absent; the tutorial flags are only logged and the marker is never read.
 inline constexpr std::string_view kTutorial = "Tutorial";
 inline constexpr std::string_view kIsFirstTime = "IsFirstTime";
+// The best score made while nobody was signed in, which the cloud-saved record cannot keep then; absent
+// until the first such best.
+inline constexpr std::string_view kSignedOutBest = "signedOutBest";
 }  // namespace keys
 
 // The values the player chooses between, as stored under those keys and as the scenes name the items.

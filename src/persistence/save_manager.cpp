@@ -3,6 +3,7 @@
 #include "events/run_events.hpp"
 #include "locale/locale.hpp"
 #include "persistence/play_games_script.hpp"
+#include "persistence/preference_keys.hpp"
 #include "persistence/record_codec.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -10,7 +11,9 @@
 #include "platform/data/type_builder.hpp"
 #include "platform/device/device.hpp"
 #include "platform/services/game_services.hpp"
+#include "platform/store/preference_store.hpp"
 
+#include <algorithm>
 #include <ctime>
 
 namespace game {
@@ -28,6 +31,7 @@ void SaveManager::Describe(platform::TypeBuilder<SaveManager>& t) {
 void SaveManager::OnCreate() {
     if (instance) return;
     instance = this;
+    State.Highscore = SignedOutBest();
     ListenToTheRun();
 }
 
@@ -35,7 +39,11 @@ void SaveManager::OnCreate() {
 // value when the save is asked for.
 void SaveManager::ListenToTheRun() {
     RunEvents& events = RunEvents::Of(world());
-    events.newBest.Subscribe(*this, [this](std::int32_t best) { State.Highscore = best; });
+    events.newBest.Subscribe(*this, [this](std::int32_t best) {
+        State.Highscore = best;
+        // Signed out, the gateway's save does nothing: the device keeps the best instead.
+        if (!PlayGamesScript::Instance || !PlayGamesScript::Instance->IsUserLoggedIn()) KeepSignedOutBest(best);
+    });
     events.runOver.Subscribe(*this, [this] { State.extraLife = 0; });
     events.rewardEarned.Subscribe(*this, [this] { State.extraLife = 1; });
 }
@@ -114,12 +122,29 @@ void SaveManager::OnLoadGameOpened(SavedGameStatus status, SavedGameHandle handl
 }
 
 // Decoded whatever the status: bytes that are a record replace State; any others leave it as it was
-// and raise nothing.
+// and raise nothing. Either way a best kept on the device is not lost to a lower one from the cloud.
 void SaveManager::OnSavedDataRead(SavedGameStatus status, std::vector<std::uint8_t> bytes) {
     std::optional<CloudVariables> record = DecodeState(bytes);
-    if (!record) return;
-    State = *record;
-    OnLoad.Raise(status);
+    if (record) State = *record;
+    KeepTheBetterBest(record ? record->Highscore : 0);
+    if (record) OnLoad.Raise(status);
+}
+
+std::int32_t SaveManager::SignedOutBest() const {
+    return platform::PreferenceStore::Of(world()).GetInt(keys::kSignedOutBest, 0);
+}
+
+void SaveManager::KeepSignedOutBest(std::int32_t best) {
+    if (best > SignedOutBest()) platform::PreferenceStore::Of(world()).SetInt(keys::kSignedOutBest, best);
+}
+
+// The saved game gets the better best at once, as the save after a new best would, rather than at the
+// end of the next run. A saved game without a record counts as a best of 0.
+void SaveManager::KeepTheBetterBest(std::int32_t cloudBest) {
+    const std::int32_t kept = SignedOutBest();
+    if (kept <= cloudBest) return;
+    State.Highscore = std::max(State.Highscore, kept);
+    if (PlayGamesScript::Instance) PlayGamesScript::Instance->Save();
 }
 
 }  // namespace game

@@ -24,6 +24,10 @@ namespace game {
 // replaces it whole. Saves and loads are not queued; the last load to complete decides State. The
 // record in use follows the run: a new best score, the extra life a reward earns and a finished run
 // spends.
+//
+// A best made while nobody is signed in is also kept on the device (keys::kSignedOutBest), so that it
+// outlives the application: the record in use starts from it, and a load whose record holds a lower
+// best keeps the device's and saves it to the cloud.
 class SaveManager : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<SaveManager>& t);
@@ -54,6 +58,10 @@ private:
     void OnSaveCommitted(platform::SavedGameStatus status, platform::SavedGameHandle handle);
     void OnLoadGameOpened(platform::SavedGameStatus status, platform::SavedGameHandle handle);
     void OnSavedDataRead(platform::SavedGameStatus status, std::vector<std::uint8_t> bytes);
+    std::int32_t SignedOutBest() const;
+    void KeepSignedOutBest(std::int32_t best);
+    // After a load that found `cloudBest`: the device's signed-out best when it is higher.
+    void KeepTheBetterBest(std::int32_t cloudBest);
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // The best score on the menu through the real binary, across restarts and sign-ins: a signed-in start
-// shows the cloud's best once the automatic sign-in has completed, without a run or the skins panel.
-// Read back from the trace and from the platform's saved game.
+// shows the cloud's best once the automatic sign-in has completed, without a run or the skins panel;
+// a best made while signed out is still there after a restart; and signing in keeps the larger of the
+// device's and the cloud's best, in the menu and in the cloud. Read back from the trace and from the
+// platform's saved game.
 #include "persistence/cloud_variables.hpp"
 #include "persistence/record_codec.hpp"
 #include "platform/services/services_database.hpp"
@@ -25,6 +27,13 @@ using platform::ServicesDatabase;
 constexpr float kDt = 1.0f / 32.0f;
 constexpr const char* kSaveName = "swerve_record";
 constexpr const char* kBestLabel = "Canvas/Game/Best/Score";
+// Idle in the stage until the restart display: the character is hit three times and dodges the rest.
+constexpr double kIdleRun = 33;
+
+int Highscore(const Json& frame) {
+    const Json state = TracedField(frame, "Essentials/SaveManager", "SaveManager", "State");
+    return state.is_object() ? state["Highscore"].get<int>() : -1;
+}
 
 std::string BestShown(const Json& frame) {
     const Json text = TracedField(frame, kBestLabel, "Text", "text");
@@ -50,6 +59,8 @@ SwerveRun Session(const TempFolder& folder, const fs::path& data, const std::str
 
 const std::vector<std::pair<double, std::string>> kSignIn = {{0.5, "Canvas/Game/SignIn"},
                                                              {1.0, "GameServicesOverlay/Panel/SignIn"}};
+const std::vector<std::pair<double, std::string>> kPlaySignedOut = {{0.25, "Canvas/Game/Play"},
+                                                                    {0.5, "Canvas/Warning/Box/PlayWithout"}};
 
 // The record of the platform's saved game, none when it holds none.
 std::optional<game::CloudVariables> CloudRecord(const fs::path& data) {
@@ -86,6 +97,68 @@ TEST(MenuBestScore, ASignedInStartShowsTheCloudsBestOnceTheAutomaticSignInComple
     const auto cloud = CloudRecord(data);
     ASSERT_TRUE(cloud);
     EXPECT_EQ(cloud->Highscore, 42);
+}
+
+class SignedOutBest : public ::testing::Test {
+protected:
+    // One lost run while signed out on a fresh device, shared by the checks (and made once for all
+    // their processes); each check goes on from a copy of its device folder.
+    static inline RunResult alone;
+    static inline int best = 0;
+
+    static void SetUpTestSuite() {
+        TempFolder scripts;
+        SwerveRun run = Session(scripts, {}, "alone", 0.75 + kIdleRun, kPlaySignedOut);
+        run.dataDir.reset();
+        alone = SharedRun(run);
+        if (!alone.trace.empty()) best = Highscore(alone.trace.back());
+    }
+    static void TearDownTestSuite() { alone = {}; }
+
+    void SetUp() override {
+        ASSERT_EQ(alone.status, 0);
+        ASSERT_GT(best, 0) << "the idle run should dodge something";
+        fs::copy(alone.dataDir, data, fs::copy_options::recursive);
+    }
+
+    TempFolder folder;
+    fs::path data = folder.Path() / "data";
+};
+
+TEST_F(SignedOutBest, IsStillThereAfterARestart) {
+    EXPECT_FALSE(CloudRecord(data)) << "signed out, nothing goes to the cloud";
+    const RunResult restarted = RunSwerve(Session(folder, data, "restart", 1, {}), folder);
+    ASSERT_EQ(restarted.status, 0);
+    EXPECT_EQ(BestShown(restarted.trace.front()), std::to_string(best));
+    EXPECT_EQ(BestShown(restarted.trace.back()), std::to_string(best));
+}
+
+// At sign-in the larger of the device's best and the cloud's stays, on the menu and in the cloud: a
+// lower cloud value does not replace the device's, and a higher one does.
+TEST_F(SignedOutBest, SigningInKeepsTheLargerOfTheDevicesAndTheCloudsBest) {
+    struct Case {
+        const char* label;
+        std::optional<int> cloud;  // none: the account has no saved game yet
+        int kept;
+    };
+    const std::vector<Case> cases = {{"no saved game", std::nullopt, best},
+                                     {"a lower cloud best", 1, best},
+                                     {"a higher cloud best", best + 1000, best + 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder caseFolder;
+        const fs::path device = caseFolder.Path() / "data";
+        fs::copy(data, device, fs::copy_options::recursive);
+        if (c.cloud) CommitToCloud(device, {.Highscore = *c.cloud, .extraLife = 0});
+        const RunResult signedIn = RunSwerve(Session(caseFolder, device, "sign-in", 3, kSignIn), caseFolder);
+        ASSERT_EQ(signedIn.status, 0);
+        ASSERT_EQ(TracedField(signedIn.trace.back(), "Canvas/Game/Status", "Text", "text"), "True");
+        EXPECT_EQ(BestShown(signedIn.trace.back()), std::to_string(c.kept));
+        const auto cloud = CloudRecord(device);
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(cloud->Highscore, c.kept);
+        EXPECT_EQ(cloud->extraLife, 0);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "persistence/play_games_script.hpp"
 
+#include "events/run_events.hpp"
+#include "persistence/preference_keys.hpp"
 #include "persistence/record_codec.hpp"
 #include "persistence/save_manager.hpp"
 #include "platform/core/connectivity.hpp"
@@ -196,6 +198,51 @@ TEST_F(PlayGamesScriptTest, ALoadOfNoRecordChangesNothing) {
     EXPECT_EQ(app.state(), (CloudVariables{77, 0}));
     EXPECT_TRUE(app.loads.empty());
     EXPECT_TRUE(log.Contains("the saved game holds no record (truncated"));
+}
+
+// A best made signed out is kept on the device: the next start's record begins with it, and a sign-in
+// whose cloud record holds less keeps it (with the cloud's extra life) and saves it; a higher cloud best
+// wins. A best made signed in is the cloud's alone.
+TEST_F(PlayGamesScriptTest, ABestMadeSignedOutOutlivesTheAppAndALowerCloudBest) {
+    {
+        App app(data.Path());
+        game::RunEvents::Of(app.game.world()).newBest.Raise(40);
+        app.Settle();
+        EXPECT_EQ(app.state(), (CloudVariables{40, 0}));
+        EXPECT_EQ(app.game.store().GetInt(game::keys::kSignedOutBest), 40);
+        EXPECT_TRUE(app.saves.empty());
+    }
+    App app(data.Path());
+    EXPECT_EQ(app.state(), (CloudVariables{40, 0}));
+    app.InteractiveSignIn(kSignInButton);
+    auto& db = app.services().Database();
+    const auto commit = [&](CloudVariables record) {
+        auto handle = db.Open(kSaveName, platform::ConflictResolutionStrategy::UseLongestPlaytime);
+        ASSERT_TRUE(handle);
+        ASSERT_TRUE(db.Commit(*handle, "Last save: elsewhere", game::RecordCodec::Encode(record), 0));
+    };
+    const auto cloud = [&] {
+        auto handle = db.Open(kSaveName, platform::ConflictResolutionStrategy::UseLongestPlaytime);
+        auto bytes = handle ? db.Read(*handle) : std::nullopt;
+        return bytes ? game::RecordCodec::Decode(*bytes).record : std::nullopt;
+    };
+
+    commit({10, 1});
+    app.gateway().Load();
+    app.Settle();
+    EXPECT_EQ(app.state(), (CloudVariables{40, 1}));
+    EXPECT_EQ(app.saves, (std::vector<SavedGameStatus>{SavedGameStatus::Success}));
+    EXPECT_EQ(cloud(), (CloudVariables{40, 1}));
+
+    commit({90, 0});
+    app.gateway().Load();
+    app.Settle();
+    EXPECT_EQ(app.state(), (CloudVariables{90, 0}));
+    EXPECT_EQ(app.saves.size(), 1u) << "a higher cloud best needs no save";
+
+    game::RunEvents::Of(app.game.world()).newBest.Raise(95);
+    app.Settle();
+    EXPECT_EQ(app.game.store().GetInt(game::keys::kSignedOutBest), 40);
 }
 
 }  // namespace
