@@ -132,10 +132,15 @@ public:
         std::vector<Vec3> at;
         for (const auto& o : obstacles)
             if (o && !o->IsDestroyed()) at.push_back(o->transform.position());
+        // Sorted by x, each obstacle's neighbours within half a unit lie next to it in the list.
+        std::sort(at.begin(), at.end(), [](const Vec3& a, const Vec3& b) { return a.x < b.x; });
         std::size_t overlaps = 0;
-        for (std::size_t i = 0; i < at.size(); ++i)
-            for (std::size_t j = 0; j < at.size(); ++j)
-                overlaps += std::abs(at[i].x - at[j].x) < 0.5f && std::abs(at[i].y - at[j].y) < 0.5f;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            while (at[i].x - at[first].x >= 0.5f) ++first;
+            for (std::size_t j = first; j < at.size() && at[j].x - at[i].x < 0.5f; ++j)
+                overlaps += std::abs(at[i].y - at[j].y) < 0.5f;
+        }
         return static_cast<double>(overlaps) / static_cast<double>(std::max<std::size_t>(at.size(), 1));
     }
     game::Player* Character() const { return game::Player::Find(*world); }
@@ -207,9 +212,9 @@ void BM_Stage(benchmark::State& state, bool draw, Layout layout) {
 }
 
 BENCHMARK_CAPTURE(BM_Stage, simulation, false, Layout::Rows)
-    ->Arg(50)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->Arg(50)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_Stage, simulation_random, false, Layout::Random)
-    ->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_Stage, full_frame, true, Layout::Rows)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
