@@ -6,6 +6,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/assets.hpp"
 #include "platform/device/process_memory.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
@@ -13,11 +14,10 @@
 #include "platform/ui/widget_locator.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <span>
+#include <stdexcept>
 #include <string>
 
 namespace game {
@@ -28,21 +28,20 @@ constexpr int kFinger = 0;
 // Mixed into the run's seed so that the player's own choices do not follow the game's random source.
 constexpr std::uint64_t kOwnSeed = 0x5eed'a070'91a7ULL;
 
-// The buttons it presses between runs, in the order it looks for them: what lies on top first.
-constexpr const char* kAdClose = "AdNetworkScreen/Screen/Close";
-constexpr const char* kAdScreen = "AdNetworkScreen";
-constexpr std::array kAlways = {"Canvas/PausePanel/Resume", "Canvas/Warning/Box/PlayWithout"};
-constexpr std::array kPlaying = {"Canvas/RestartDisplay/Replay", "Canvas/Game/Play"};
-constexpr std::array kLeaving = {"Canvas/QuitAsk/Box/Yes", "Canvas/RestartDisplay/Menu", "Canvas/Game/Quit"};
-
 }  // namespace
 
 void Autoplay::Join(platform::World& world, const platform::AutoplayRequest& request) {
-    world.AddService<Autoplay>(world, request);
+    platform::Assets* assets = world.FindService<platform::Assets>();
+    if (!assets) throw std::runtime_error("Autoplay: the world has no assets folder to read " + std::string(AutoplayButtons::kFile));
+    world.AddService<Autoplay>(world, request, AutoplayButtons::Load(*assets));
 }
 
-Autoplay::Autoplay(platform::World& world, const platform::AutoplayRequest& request)
-    : world(world), input(world.GetOrAddService<platform::Input>()), request(request), random(request.seed ^ kOwnSeed) {
+Autoplay::Autoplay(platform::World& world, const platform::AutoplayRequest& request, AutoplayButtons buttons)
+    : world(world),
+      input(world.GetOrAddService<platform::Input>()),
+      request(request),
+      buttons(std::move(buttons)),
+      random(request.seed ^ kOwnSeed) {
     input.AddFeeder(*this);
     platform::Log::Info(request.runs ? "Autoplay: " + std::to_string(*request.runs) + " runs, then quit" : "Autoplay: on");
 }
@@ -131,14 +130,15 @@ float Autoplay::Target(const Player& player) {
     return DodgePlanner::Choose(threats, fingerY, kFingerSpeed);
 }
 
+// What lies on top first: a covering screen, then the buttons always pressed, then those of the way on.
 void Autoplay::TapNextButton(platform::Input& into) {
-    if (world.Find(kAdScreen)) {
-        Tap(into, kAdClose);  // it shows only once the advertisement may be closed
+    if (world.Find(buttons.cover)) {
+        Tap(into, buttons.coverClose);  // it shows only once the advertisement may be closed
         return;
     }
-    for (const char* path : kAlways)
+    for (const std::string& path : buttons.always)
         if (Tap(into, path)) return;
-    for (const char* path : Finished() ? std::span<const char* const>(kLeaving) : std::span<const char* const>(kPlaying))
+    for (const std::string& path : Finished() ? buttons.leaving : buttons.playing)
         if (Tap(into, path)) return;
 }
 

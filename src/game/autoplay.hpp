@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/autoplay_buttons.hpp"
 #include "platform/app/app_options.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/ref.hpp"
@@ -27,7 +28,7 @@ class Player;
 // obstacles, no faster than a quick finger, and now and then it overlooks one, so that runs last a
 // while and still end; between runs it presses Play, "play without" signing in, the close button
 // of an advertisement and Play again. After the runs it was asked for it goes back to the menu and
-// quits there.
+// quits there. Which objects those buttons are it is given (AutoplayButtons), not told by its own code.
 //
 // It logs each run's end ("Autoplay: run 3 over: score 41 in 37.2 s") and, every 100 runs and after
 // the last one, the process's resident memory ("Autoplay: 100 runs: resident 84.2 MB, peak 90.1 MB").
@@ -41,10 +42,11 @@ public:
     static constexpr double kTapPause = 0.5;
     static constexpr std::uint64_t kMemoryEvery = 100;
 
-    // Adds one to the world (GameSetup::autoplay).
+    // Adds one to the world (GameSetup::autoplay), pressing the buttons that the world's assets folder
+    // names (AutoplayButtons::Load); throws LoadError when that file is unusable.
     static void Join(platform::World& world, const platform::AutoplayRequest& request);
 
-    Autoplay(platform::World& world, const platform::AutoplayRequest& request);
+    Autoplay(platform::World& world, const platform::AutoplayRequest& request, AutoplayButtons buttons);
     ~Autoplay() override;
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -72,6 +74,7 @@ private:
     platform::World& world;
     platform::Input& input;
     platform::AutoplayRequest request;
+    AutoplayButtons buttons;
     platform::Random random;
     std::uint64_t runsOver = 0;
     platform::Ref<Player> lastDead;  // the character whose run was counted last

@@ -4,13 +4,18 @@
 #include "gameplay/player.hpp"
 #include "gameplay/score.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/data/assets.hpp"
+#include "platform/data/load_error.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "support/game_world.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -25,7 +30,7 @@ TEST(Autoplay, PlaysRunsBackToBackByThePointerAndQuitsFromTheMenu) {
     testsupport::GameWorld game({.seed = kSeed, .dt = kDt});
     game.LoadScene(0);
     platform::World& world = game.world();
-    Autoplay& bot = world.AddService<Autoplay>(world, platform::AutoplayRequest{kSeed, 2});
+    Autoplay& bot = world.AddService<Autoplay>(world, platform::AutoplayRequest{kSeed, 2}, AutoplayButtons::Load(game.assets()));
     platform::Input& input = game.input();
     platform::Device& device = world.GetOrAddService<platform::Device>();
 
@@ -68,6 +73,43 @@ TEST(Autoplay, PlaysRunsBackToBackByThePointerAndQuitsFromTheMenu) {
     EXPECT_GT(adFrames, 0) << "the interstitial of the game over was never on screen";
     EXPECT_GT(movesWhilePlaying, 20);
     EXPECT_EQ(movesWithoutTouch, 0);
+}
+
+// The buttons are the bot's only knowledge of the scenes: without Play among them it stays in the menu,
+// and with it (and "play without" signing in) it reaches the stage.
+TEST(Autoplay, PressesOnlyTheButtonsItIsGiven) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> playing;
+        int scene;
+    };
+    const std::vector<Case> cases = {{"no Play", {}, 0}, {"Play", {"Canvas/Game/Play"}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::GameWorld game({.seed = kSeed, .dt = kDt});
+        game.LoadScene(0);
+        AutoplayButtons buttons = AutoplayButtons::Load(game.assets());
+        buttons.playing = c.playing;
+        game.world().AddService<Autoplay>(game.world(), platform::AutoplayRequest{kSeed, 1}, buttons);
+        game.StepSeconds(4.0f);
+        EXPECT_EQ(game.world().scenes.ActiveBuildIndex(), c.scene);
+    }
+}
+
+// The file that names them is held to its keys, as every data file is.
+TEST(Autoplay, AButtonsFileWithAnUnknownKeyIsALoadError) {
+    testsupport::TempFolder folder("swerve-autoplay");
+    std::ofstream(folder.File(AutoplayButtons::kFile))
+        << R"({"cover": "A", "coverClose": "A/Close", "always": [], "playing": [], "leaving": [], "leavng": []})";
+    testsupport::GameWorld game;
+    platform::Assets assets(game.world(), folder.Path());
+    try {
+        AutoplayButtons::Load(assets);
+        FAIL() << "a misspelt key was taken";
+    } catch (const platform::LoadError& e) {
+        EXPECT_EQ(e.file, AutoplayButtons::kFile);
+        EXPECT_NE(std::string(e.what()).find("leavng"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
