@@ -4,7 +4,7 @@
 // and nothing on disk is renamed. Also two games starting together on a fresh data folder, with the second
 // held at the schema step of each file until the first has made them.
 #include "e2e/swerve_run.hpp"
-#include "platform/core/test_pause.hpp"
+#include "programs/held_game.hpp"
 #include "platform/services/services_database.hpp"
 #include "platform/store/preference_store.hpp"
 
@@ -352,18 +352,19 @@ TEST_P(FreshFolder, TwoGamesStartingTogetherShareOneFile) {
     TempFolder heldFolder;
     SwerveRun held = ShortRun();
     held.dataDir = dataDir;
-    held.environment = {std::string(platform::TestPause::kPointVariable) + "=schema:" + heldAt.name,
-                        std::string(platform::TestPause::kFolderVariable) + "=" + pause.string()};
+    held.program = SWERVE_HELD_GAME;
+    held.environment = {std::string(held_game::kHeldAtVariable) + "=" + heldAt.name,
+                        std::string(held_game::kFolderVariable) + "=" + pause.string()};
     pid_t heldPid = e2e::StartSwerve(held, heldFolder);
-    const bool reached = WaitForFile(pause / "reached", heldPid);
-    if (!reached) std::ofstream(pause / "go").flush();
+    const bool reached = WaitForFile(pause / held_game::kReached, heldPid);
+    if (!reached) std::ofstream(pause / held_game::kGo).flush();
     ASSERT_TRUE(reached) << "the held game never reached the schema step";
 
     TempFolder firstFolder;
     SwerveRun first = ShortRun();
     first.dataDir = dataDir;
     RunResult firstResult = e2e::RunSwerve(first, firstFolder);
-    std::ofstream(pause / "go").flush();
+    std::ofstream(pause / held_game::kGo).flush();
     RunResult heldResult = e2e::WaitForSwerve(heldPid, held, heldFolder);
 
     EXPECT_EQ(firstResult.status, 0);

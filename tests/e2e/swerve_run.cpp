@@ -335,7 +335,9 @@ RunResult RunTool(const fs::path& program, const std::vector<std::string>& args,
 }
 
 pid_t StartSwerve(const SwerveRun& run, const TempFolder& folder) {
-    return Start(Arguments(run, folder.Path()), folder.Path(), Launch{run.environment, run.unprivileged});
+    Launch launch{run.environment, run.unprivileged};
+    if (!run.program.empty()) launch.binary = run.program.string();
+    return Start(Arguments(run, folder.Path()), folder.Path(), launch);
 }
 
 RunResult WaitForSwerve(pid_t pid, const SwerveRun& run, const TempFolder& folder) {

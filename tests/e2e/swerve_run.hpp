@@ -39,6 +39,7 @@ struct SwerveRun {
     std::vector<std::string> extraArgs;
     std::optional<std::filesystem::path> dataDir;  // none: data/ inside the run folder
     std::vector<std::string> environment;    // "NAME=value" set, or "NAME" removed, in the test's own environment
+    std::filesystem::path program;           // empty: the game; else another program of the build that is the game
     // Run as the user "nobody" when the test runs as root, who reads and writes every file whatever its
     // mode; the run folder is opened to that user. Without root, the run is unprivileged anyway.
     bool unprivileged = false;

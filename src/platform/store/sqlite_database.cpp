@@ -1,7 +1,6 @@
 #include "platform/store/sqlite_database.hpp"
 
 #include "platform/core/log.hpp"
-#include "platform/core/test_pause.hpp"
 
 #include <sqlite3.h>
 
@@ -80,9 +79,17 @@ void QuickCheck(SqliteConnection& db) {
     if (check != "ok") throw SqliteDatabase::Damaged("damaged: " + FirstLine(check));
 }
 
+// The process's one hook: the store's files are opened from many places, none of which a test reaches.
+SqliteDatabase::SchemaHook& InstalledSchemaHook() {
+    static SqliteDatabase::SchemaHook hook;
+    return hook;
+}
+
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(Options options, const Loader& load) : options(std::move(options)) { Open(load); }
+
+void SqliteDatabase::SetSchemaHook(SchemaHook hook) { InstalledSchemaHook() = std::move(hook); }
 
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
@@ -119,7 +126,7 @@ void SqliteDatabase::OpenReadWrite(const Loader& load) {
     // journal files of the wrong owner beside it.
     if (connection.IsReadOnly()) throw Failure(SQLITE_READONLY, "the file is read-only", sqlite3_errstr(SQLITE_READONLY));
     sqlite3_busy_timeout(db, options.busyTimeoutMs);
-    TestPause::At("schema:" + options.file.filename().string());
+    if (const SchemaHook& hook = InstalledSchemaHook()) hook(options.file);
 
     SetUpSchema();
     // Only now that the file is known to be the owner's: switching the journal writes to its header.

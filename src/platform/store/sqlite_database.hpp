@@ -55,6 +55,8 @@ public:
         int busyTimeoutMs = 2000;         // how long to wait for another process's lock
     };
     using Loader = std::function<void(SqliteConnection&)>;
+    // Called with a file's path once it is open for writing, just before its schema is set up.
+    using SchemaHook = std::function<void(const std::filesystem::path& file)>;
 
     // A SQLite call that failed, with its result code and SQLite's own words for it.
     struct Failure : std::runtime_error {
@@ -78,6 +80,11 @@ public:
     bool Writable() const { return connection.db != nullptr; }
     SqliteConnection* Connection() { return Writable() ? &connection : nullptr; }
     const std::filesystem::path& File() const { return options.file; }
+
+    // Every file opened from now on in this process calls `hook` before its schema is set up; an empty
+    // hook (what the game has) calls nothing. A test gives one that holds its process there, so that a
+    // second process opening the same fresh file meanwhile is a forced race rather than a lucky one.
+    static void SetSchemaHook(SchemaHook hook);
 
 private:
     void Open(const Loader& load);
