@@ -24,7 +24,7 @@ void InternetChecker::OnCreate() {
 platform::Routine InternetChecker::CheckConnection() {
     for (;;) {
         connectionState = platform::GameServices::Of(world()).IsReachable();
-        co_await platform::WaitSeconds(std::max(checkInterval, kShortestInterval));
+        co_await platform::WaitSeconds{std::max(checkInterval, kShortestInterval)};
     }
 }
 

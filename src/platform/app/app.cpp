@@ -16,6 +16,9 @@
 #include "platform/input/script_player.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdl/sdl_app_host.hpp"
+#if defined(__EMSCRIPTEN__)
+#include "platform/browser/browser_app_host.hpp"
+#endif
 #include "platform/services/game_services.hpp"
 #include "platform/sound/audio_device.hpp"
 
@@ -73,6 +76,9 @@ public:
     int Run();
 
 private:
+    int Fail(const std::exception& e);
+    bool PlayFrame();
+    void Finish();
     void OpenLog();
     void OpenDefaultLog(const fs::path& dataFolder);
     void SayHowLongItRuns() const;
@@ -94,8 +100,9 @@ private:
     void CheckLog() const;
     void CloseOutputs();
 
-    const AppOptions& options;
-    const GameSetup& game;
+    // Copies: in a browser page the runner outlives the call that made it.
+    const AppOptions options;
+    const GameSetup game;
     Registry registry;
     std::unique_ptr<AppHost> host;
     std::unique_ptr<World> world;
@@ -107,6 +114,9 @@ private:
     Device* device = nullptr;
     int startScene = 0;
     bool defaultLogOpen = false;
+    double lastClock = 0;
+    std::unique_ptr<FramePacer> pacer;
+    int status = kExitOk;
 };
 
 int Runner::Run() {
@@ -119,19 +129,22 @@ int Runner::Run() {
         AddAutomaticPlayer();
         LoadFirstScene();
         Loop();
-        if (monkey) monkey->Report();
-        CloseOutputs();
-        return kExitOk;
-    } catch (const UsageError& e) {
+        return status;
+    } catch (const std::exception& e) {
+        return Fail(e);
+    }
+}
+
+int Runner::Fail(const std::exception& e) {
+    if (dynamic_cast<const UsageError*>(&e)) {
         std::fprintf(stderr, "%s: %s\n", game.name.c_str(), e.what());
         return kExitBadUsage;
-    } catch (const std::exception& e) {
-        // A data file that cannot be used (LoadError names the file, the JSON path and what was
-        // expected), a script event that cannot be played, an output file that cannot be written or
-        // a window that cannot open: that one message, and the game stops.
-        Log::Error(e.what());
-        return kExitError;
     }
+    // A data file that cannot be used (LoadError names the file, the JSON path and what was
+    // expected), a script event that cannot be played, an output file that cannot be written or
+    // a window that cannot open: that one message, and the game stops.
+    Log::Error(e.what());
+    return kExitError;
 }
 
 // The game's own lines stay off the terminal unless asked for: they go to the log file, which is the
@@ -212,7 +225,11 @@ AppHost& Runner::OpenHost(World& built) {
     settings.renderer = ChosenRenderer(options);
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
+#if defined(__EMSCRIPTEN__)
+    host = CreateBrowserAppHost(settings);
+#else
     host = CreateSdlAppHost(settings);
+#endif
     return *host;
 }
 
@@ -226,26 +243,52 @@ int Runner::StartScene(const World& built) const {
     return index;
 }
 
+// A frame's failure ends the run as one at start-up does; the host may call the frames from outside Run.
 void Runner::Loop() {
     // The first frame of a window counts as one nominal frame, not the few microseconds since now.
-    double lastClock = host->Seconds() - kNominalFrameTime;
+    lastClock = host->Seconds() - kNominalFrameTime;
     // A window shows no more frames than its display does, whether or not presenting waits for it.
-    FramePacer pacer(host->RefreshPeriod());
-    while (!Finished()) {
-        // Nobody sees a headless frame unless it is saved. A run that ends early (the game quits)
-        // draws its last picture when it is saved.
-        renderer->rasterise = !options.headless || Captured(world->time.frameCount + 1);
-        world->Frame(NextFrameTime(lastClock));
-        CheckScript();
-        WriteTrace();
-        SaveScreenshots(Finished());
-        CheckLog();
-        // In the background nothing was drawn, and a phone forbids showing anything.
-        if (!world->Pause().InBackground()) renderer->EndFrame();
-        if (monkey && device->QuitRequested() && !Finished(true)) StartAgain();
-        if (!options.headless)
-            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.WaitAfterFrame(host->Seconds())));
-    }
+    pacer = std::make_unique<FramePacer>(host->RefreshPeriod());
+    host->RunFrames(
+        [this] {
+            try {
+                return PlayFrame();
+            } catch (const std::exception& e) {
+                status = Fail(e);
+                return false;
+            }
+        },
+        [this] {
+            try {
+                Finish();
+            } catch (const std::exception& e) {
+                status = Fail(e);
+            }
+        });
+}
+
+bool Runner::PlayFrame() {
+    if (Finished()) return false;
+    // Nobody sees a headless frame unless it is saved. A run that ends early (the game quits)
+    // draws its last picture when it is saved.
+    renderer->rasterise = !options.headless || Captured(world->time.frameCount + 1);
+    world->Frame(NextFrameTime(lastClock));
+    CheckScript();
+    WriteTrace();
+    SaveScreenshots(Finished());
+    CheckLog();
+    // In the background nothing was drawn, and a phone forbids showing anything.
+    if (!world->Pause().InBackground()) renderer->EndFrame();
+    if (monkey && device->QuitRequested() && !Finished(true)) StartAgain();
+    const double wait = pacer->WaitAfterFrame(host->Seconds());
+    if (!options.headless && wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    return true;
+}
+
+void Runner::Finish() {
+    if (status != kExitOk) return;
+    if (monkey) monkey->Report();
+    CloseOutputs();
 }
 
 void Runner::CheckScript() const {
@@ -331,8 +374,10 @@ void Runner::SaveScreenshots(bool lastFrame) {
 }  // namespace
 
 int RunApp(const AppOptions& options, const GameSetup& game) {
-    Runner runner(options, game);
-    return runner.Run();
+    // On the heap: a browser host returns from Run without unwinding this frame, and the runner
+    // plays on from the page's animation frames for as long as the page is open.
+    auto runner = std::make_unique<Runner>(options, game);
+    return runner->Run();
 }
 
 int RunApp(int argc, char** argv, const GameSetup& game) {

@@ -113,7 +113,8 @@ TraceJson TraceWriter::Entry(const GameObject& object, std::string path, const R
     Reserve(components, object.Components().size());
     std::map<std::type_index, int> copies;
     for (const auto& component : object.Components()) {
-        const RegisteredType* type = registry.Find(std::type_index(typeid(*component)));
+        const Component& instance = *component;
+        const RegisteredType* type = registry.Find(std::type_index(typeid(instance)));
         if (!type) continue;
         int copy = ++copies[type->type];
         std::string key = copy == 1 ? type->name : type->name + "#" + std::to_string(copy);

@@ -79,7 +79,8 @@ void FieldCodec<HandlerBinding>::Read(const Json& j, HandlerBinding& v, LoadCont
         GameObject& object = ctx.ResolveObject(targetPath);
         const TypeDirectory* types = ctx.world.types;
         for (auto& c : object.Components()) {
-            auto* type = types ? dynamic_cast<const RegisteredType*>(types->Find(std::type_index(typeid(*c)))) : nullptr;
+            const Component& instance = *c;
+            auto* type = types ? dynamic_cast<const RegisteredType*>(types->Find(std::type_index(typeid(instance)))) : nullptr;
             if (!type || (!v.component.empty() && type->name != v.component)) continue;
             if (const HandlerInfo* info = type->FindHandler(v.handler)) {
                 v.target = c.get();

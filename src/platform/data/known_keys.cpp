@@ -36,7 +36,7 @@ std::string KeyList(std::initializer_list<const char*> keys) { return KeyList(st
 void RequireKnownKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, std::string_view of,
                       LoadContext& ctx) {
     for (auto& [key, value] : j.items()) {
-        if (std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) continue;
+        if (std::any_of(allowed.begin(), allowed.end(), [&name = key](const char* a) { return name == a; })) continue;
         auto scope = ctx.Enter(key);
         ctx.Fail(UnknownKey(key, of, KeyList(allowed)));
     }

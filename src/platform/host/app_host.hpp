@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,14 @@ public:
     // key has it: a script plays its keys as they would arrive, and one naming a key no keyboard has
     // is refused.
     virtual std::optional<std::string> KeyName(std::string_view name) const = 0;
+    // Plays frame() once per picture until it returns false, then calls finished(). A desktop host
+    // loops here and returns after the last frame. A browser page may not block: its host has the
+    // page call frame() at each of its animation frames and returns at once without unwinding the
+    // caller, so that both functions and all they use must stay alive on the heap.
+    virtual void RunFrames(std::function<bool()> frame, std::function<void()> finished) {
+        while (frame()) {}
+        finished();
+    }
 };
 
 }  // namespace platform

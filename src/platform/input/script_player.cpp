@@ -61,7 +61,7 @@ private:
 
     void OnlyKeys(const std::string& at, const Json& object, std::initializer_list<const char*> allowed) const {
         for (auto& [key, value] : object.items()) {
-            if (std::ranges::any_of(allowed, [&](const char* a) { return key == a; })) continue;
+            if (std::ranges::any_of(allowed, [&name = key](const char* a) { return name == a; })) continue;
             Fail(at + "/" + key, UnknownKey(key, at.empty() ? "a script" : "a script event", KeyList(allowed)));
         }
     }

@@ -1,13 +1,19 @@
 #include "platform/sdl/module_pin.hpp"
 
 #include <dlfcn.h>
+#if !defined(__EMSCRIPTEN__)
 #include <link.h>
+#endif
 
 namespace platform {
 
 namespace {
 std::set<std::string> LoadedModules() {
     std::set<std::string> names;
+#if defined(__EMSCRIPTEN__)
+    // A page's program is one module, linked whole.
+    return names;
+#else
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
             // The executable and the vDSO have no path, and neither is ever unloaded.
@@ -17,6 +23,7 @@ std::set<std::string> LoadedModules() {
         },
         &names);
     return names;
+#endif
 }
 }  // namespace
 

@@ -61,7 +61,10 @@ public:
         SDL_Event event;
         // In the background a window has nothing to draw: it sleeps until something happens rather
         // than spin through empty frames.
+#if !defined(__EMSCRIPTEN__)
+        // (A page may not block: the browser stops calling its frames in the background itself.)
         if (!headless && attached && attached->Pause().InBackground()) SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+#endif
         while (SDL_PollEvent(&event)) Handle(event);
     }
 
@@ -81,7 +84,9 @@ private:
         source->Handle(event);
     }
 
+#if !defined(__EMSCRIPTEN__)
     static constexpr int kBackgroundWaitMs = 100;
+#endif
     SdlDisplay display;
     bool headless;
     std::unique_ptr<SdlInputSource> source;

@@ -3,6 +3,9 @@
 #include "platform/core/dynamic_library.hpp"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <SDL_image.h>
+#endif
 
 namespace platform {
 
@@ -11,6 +14,11 @@ const SdlImageLibrary& SdlImageLibrary::Get() {
     return library;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A page loads no libraries at run time: SDL_image is linked into the program.
+SdlImageLibrary::SdlImageLibrary(const std::string&)
+    : load(IMG_Load), loadRW(IMG_Load_RW), loadSizedSvgRW(IMG_LoadSizedSVG_RW), savePngRW(IMG_SavePNG_RW) {}
+#else
 SdlImageLibrary::SdlImageLibrary(const std::string& fileName) {
     DynamicLibrary library(fileName);
     library.Find("IMG_Load", load);
@@ -22,6 +30,7 @@ SdlImageLibrary::SdlImageLibrary(const std::string& fileName) {
     load = nullptr;
     library.Close();
 }
+#endif
 
 void SdlImageLibrary::Fail(SDL_RWops* release) const {
     if (release) SDL_RWclose(release);

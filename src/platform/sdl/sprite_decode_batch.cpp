@@ -10,7 +10,12 @@ SpriteDecodeBatch::SpriteDecodeBatch(std::span<const SpriteDecoder::Job> asked, 
     }
     taken.assign(jobs.size(), false);
     if (jobs.empty()) return;
+#if defined(__EMSCRIPTEN__)
+    // A page has no other threads: the pictures are decoded here and now.
+    results = SpriteDecoder::DecodeAll(jobs, threads);
+#else
     decoding = std::thread([this, threads] { results = SpriteDecoder::DecodeAll(jobs, threads); });
+#endif
 }
 
 SpriteDecodeBatch::~SpriteDecodeBatch() { Finish(); }

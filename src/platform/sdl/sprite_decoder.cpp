@@ -124,6 +124,9 @@ std::vector<SpriteDecoder::Result> SpriteDecoder::DecodeAll(std::span<const Job>
             results[svgs[i]] = Decode(jobs[svgs[i]]);
         }
     };
+#if defined(__EMSCRIPTEN__)
+    threads = 1;  // a page has no other threads
+#endif
     // Threads at work, this one included.
     const std::size_t sharing = std::min<std::size_t>(std::max(threads, 1u), svgs.size());
     std::vector<std::thread> workers;
