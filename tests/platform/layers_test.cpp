@@ -23,7 +23,7 @@ const fs::path kSource = fs::path(SWERVE_TESTS_DIR).parent_path() / "src";
 const std::map<std::string, int> kRanks = {
     {"core", 0},      {"host", 0},     {"data", 1},  {"device", 1}, {"store", 1},
     {"physics", 2},   {"render", 2},   {"sound", 2}, {"input", 3},  {"ui", 4},
-    {"animation", 5}, {"services", 5}, {"adnet", 5}, {"sdl", 6},    {"app", 7},
+    {"animation", 5}, {"services", 5}, {"adnet", 5}, {"sdl", 6},    {"browser", 7}, {"app", 8},
 };
 
 // Which platform folders may include a library's headers.
@@ -32,7 +32,8 @@ struct Library {
     std::set<std::string> folders;
 };
 const std::vector<Library> kLibraries = {
-    {"SDL", {"sdl"}},           {"box2d/", {"physics"}},           {"AL/", {"sound"}},
+    // The browser's host drives the SDL one on the page's canvas and hands it the page's events.
+    {"SDL", {"sdl", "browser"}},           {"box2d/", {"physics"}},           {"AL/", {"sound"}},
     {"sndfile", {"sound"}},     {"sqlite3", {"store"}},
 };
 
