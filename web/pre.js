@@ -8,6 +8,11 @@
   [["services", "--services"], ["lang", "--lang"], ["seed", "--seed"], ["dt", "--dt"]].forEach(function (p) {
     if (params.has(p[0])) args.push(p[1], params.get(p[0]));
   });
+  // A test follows objects of the game through a trace of them, in memory beside the data folder.
+  if (params.has("trace")) {
+    args.push("--trace", "/tmp/trace.jsonl");
+    params.get("trace").split(",").forEach(function (object) { args.push("--trace-object", object); });
+  }
   if (Module["windowSize"]) args.push("--size", Module["windowSize"]);
   if (Module["servicesUrl"] !== undefined && !params.has("services")) args.push("--services", Module["servicesUrl"]);
   Module["arguments"] = args;
