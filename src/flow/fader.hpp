@@ -13,6 +13,10 @@ namespace game {
 
 // Changes scene by fading: FadeToLevel sets the trigger "fadeOut" on the object's own animator, and
 // the event at the end of the fade-out clip calls OnFading, which loads the scene.
+//
+// A "Back" pressed while the fade-out plays is not lost with the scene it was pressed in: the fader's
+// data binds it to OnBack for as long as the fade-out shows (over the scene's own panels), and the next
+// scene's fader, at its start, hands it to whatever takes "Back" there (the stage pauses).
 class Fader : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<Fader>& t);
@@ -27,6 +31,11 @@ public:
     void FadeToLevel(int level);
     // The fade-out clip's end event: a replacing load of levelToLoad.
     void OnFading();
+    // "Back" during the fade-out: kept for the scene that comes.
+    void OnBack();
+
+private:
+    void HandOnABackFromTheSceneBefore();
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "flow/fader.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/level_changer.hpp"
+#include "flow/pause_menu.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sound/audio_source.hpp"
@@ -122,6 +123,28 @@ TEST(SceneTransitionTest, TheNewScenesFaderTakesOverAtItsStart) {
     ASSERT_TRUE(Fader::instance);
     EXPECT_NE(Fader::instance.get(), menuFader);
     EXPECT_EQ(Fader::instance->gameObject().scene(), game.world().scenes.GetActiveScene());
+}
+
+// "Back" while the restart display's play again fades the stage out: the reloaded stage opens paused,
+// and only the one Back is handed on.
+TEST(SceneTransitionTest, BackDuringAFadeOutReachesTheNextScene) {
+    GameWorld game;
+    OpenStage(game);
+    game.Press("Canvas/RestartDisplay/Replay");
+    game.Step(3);
+    game.input().KeyDown("Back");
+    game.Step();
+    game.input().KeyUp("Back");
+    ASSERT_GT(FramesUntilSceneChanges(game), 0) << "no reload";
+    game.Step();
+    EXPECT_TRUE(game.Get("PauseMenu").GetComponent<game::PauseMenu>()->isPaused);
+    platform::Transform* catcher = game.Get("Canvas/Fader").transform.Find("BackCatcher");
+    ASSERT_TRUE(catcher);
+    EXPECT_FALSE(catcher->gameObject().activeSelf()) << "the new fader would take the next Back";
+    game.StepSeconds(0.3f);
+    game.Press("Canvas/PausePanel/Resume");
+    game.StepSeconds(1);
+    EXPECT_FALSE(game.Get("PauseMenu").GetComponent<game::PauseMenu>()->isPaused) << "a second Back came through";
 }
 
 TEST(SceneTransitionTest, PlayAgainReloadsTheStageAndStartsItsMusicAgain) {
