@@ -62,4 +62,52 @@ async function waitForLogLine(page, pattern, timeoutMs = 20000) {
   }
 }
 
-module.exports = { serve, openBrowser, gameLog, waitForLogLine, phone };
+// The last frame of the trace the page was asked for (?trace=PATH,...), as {path: components}.
+async function lastTraced(page) {
+  const line = await page.evaluate(() => {
+    try {
+      const text = new TextDecoder().decode(Module.FS.readFile("/tmp/trace.jsonl")).trimEnd();
+      return text.slice(text.lastIndexOf("\n") + 1);
+    } catch (error) {
+      return "";
+    }
+  });
+  if (!line) return {};
+  const objects = {};
+  for (const object of JSON.parse(line).objects) objects[object.path] = { active: object.active, ...object.components };
+  return objects;
+}
+
+async function waitForTraced(page, what, condition, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const objects = await lastTraced(page);
+    if (condition(objects)) return objects;
+    if (Date.now() > deadline) throw new Error(`${what}: not seen in ${timeoutMs} ms; last traced: ${JSON.stringify(objects)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// A finger on the touch screen, through the browser's own touch events.
+async function touchScreen(page) {
+  const session = await page.context().newCDPSession(page);
+  const send = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  return {
+    // A press held over a few frames, as a finger does.
+    async tap(x, y) {
+      await send("touchStart", [{ x, y }]);
+      await page.waitForTimeout(120);
+      await send("touchEnd", []);
+    },
+    async drag(x, fromY, toY, steps = 8) {
+      await send("touchStart", [{ x, y: fromY }]);
+      for (let i = 1; i <= steps; i++) {
+        await send("touchMove", [{ x, y: fromY + ((toY - fromY) * i) / steps }]);
+        await page.waitForTimeout(16);
+      }
+      await send("touchEnd", []);
+    },
+  };
+}
+
+module.exports = { serve, openBrowser, gameLog, waitForLogLine, lastTraced, waitForTraced, touchScreen, phone };
