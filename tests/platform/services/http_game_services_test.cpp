@@ -91,6 +91,7 @@ public:
 
     int port = -1;
     std::atomic<int> forcedStatus{0};
+    std::string forcedBody = "not json";  // of a forced success; under the mutex
     std::atomic<bool> hang{false};
     std::atomic<int> hangsFinished{0};
     std::mutex mutex;
@@ -125,7 +126,8 @@ private:
             ++hangsFinished;
         }
         if (forcedStatus != 0) {
-            if (forcedStatus < 300) res.set_content("not json", "text/plain"), res.status = forcedStatus;
+            std::lock_guard lock(mutex);
+            if (forcedStatus < 300) res.set_content(forcedBody, "text/plain"), res.status = forcedStatus;
             else Reply(res, forcedStatus, {{"error", "forced by the test"}});
             return true;
         }
@@ -478,14 +480,165 @@ TEST(HttpGameServices, ServerStatusesMapToTheInterfacesFailures) {
             ASSERT_EQ(device.SignIn(false), true);
         }
         server.forcedStatus = c.status;
-        if (c.status >= 300) {
-            EXPECT_FALSE(device.Score(5).success);  // a 200 stored the score, whatever its body
-        }
+        EXPECT_FALSE(device.Score(5).success);
         server.forcedStatus = 0;
         if (!device.services->IsAuthenticated()) {
             ASSERT_EQ(device.SignIn(false), true);
         }
         EXPECT_TRUE(device.services->IsReachable());
+    }
+}
+
+// A 200 whose body is not the answer the route gives (another server's page, an empty object, a member
+// missing or null) is a failure: one line in the log says which request and why, and nothing logs it
+// as done.
+TEST(HttpGameServices, ASuccessWhoseBodyIsNotTheAnswerIsAFailureLoggedOnce) {
+    const char* const bodies[] = {"not json", "<html><body>Welcome</body></html>", "", "{}", "[1, 2]", "{\"best\": null, \"version\": null}"};
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        FakeServer server;
+        testsupport::TempFolder data;
+        {
+            Device first(data.Path(), server.Url());
+            ASSERT_EQ(first.SignIn(true), true);
+        }
+        Device device(data.Path(), server.Url());
+        device.services->SetDebugLogging(true);
+        device.Settle();
+        {
+            std::lock_guard lock(server.mutex);
+            server.forcedBody = body;
+        }
+        server.forcedStatus = 200;
+        platform::LogCapture log;
+        auto expectOneFailure = [&](const std::string& request) {
+            SCOPED_TRACE(request);
+            const auto failures = std::count_if(log.Lines().begin(), log.Lines().end(), [](const std::string& line) {
+                return line.find("GameServices: ") != std::string::npos && line.find(" failed: status 200, but ") != std::string::npos;
+            });
+            EXPECT_EQ(failures, 1);
+            EXPECT_TRUE(log.Contains(request + " failed: status 200, but the answer "));
+            for (const char* success : {"signed in as", "reported to", "committed as version"}) EXPECT_FALSE(log.Contains(success));
+            log.Clear();
+        };
+
+        EXPECT_EQ(device.SignIn(false), false);  // the remembered account's check
+        EXPECT_FALSE(device.services->IsAuthenticated());
+        expectOneFailure(std::string("GET ") + routes::kMe.Path());
+
+        server.forcedStatus = 0;
+        ASSERT_EQ(device.SignIn(false), true);
+        log.Clear();
+        server.forcedStatus = 200;
+        EXPECT_FALSE(device.Score(8).success);
+        expectOneFailure(std::string("POST ") + routes::kReportScore.Path({"board"}));
+
+        const Device::Completion opened = device.Open("record");
+        EXPECT_EQ(opened.status, SavedGameStatus::InternalError);
+        EXPECT_FALSE(opened.handle.IsOpen());
+        expectOneFailure(std::string("POST ") + routes::kOpenSave.Path({"record"}));
+
+        const Device::Completion committed = device.Await([&](auto note, Device::Completion& c) {
+            device.services->CommitUpdate({"record", 0, ""}, "Last save: now", Bytes{1, 2},
+                                          [note, &c](SavedGameStatus s, SavedGameHandle h) { note(), c.status = s, c.handle = h; });
+        });
+        EXPECT_EQ(committed.status, SavedGameStatus::InternalError);
+        expectOneFailure(std::string("POST ") + routes::kCommitSave.Path({"record"}));
+        EXPECT_TRUE(device.services->IsReachable());
+
+        // A new device's account: the sign-up's answer is not one either.
+        testsupport::TempFolder fresh;
+        Device newcomer(fresh.Path(), server.Url());
+        newcomer.Settle();
+        log.Clear();
+        EXPECT_EQ(newcomer.SignIn(true), false);
+        expectOneFailure(std::string("POST ") + routes::kCreateAccount.Path());
+        EXPECT_FALSE(fs::exists(fresh.File(AccountFile::kFileName)));
+    }
+}
+
+// A server that no longer knows the device's account (its data lost, say) answers 401: the entry stays in
+// the file while the player is asked, whatever they answer and whether or not a new account can be made
+// then; only a new account that works replaces it.
+TEST(HttpGameServices, AnAccountTheServerRefusesIsKeptUntilANewOneSignsIn) {
+    FakeServer server;
+    testsupport::TempFolder data;
+    const fs::path file = data.File(AccountFile::kFileName);
+    {
+        Device first(data.Path(), server.Url());
+        ASSERT_EQ(first.SignIn(true), true);
+    }
+    const std::string oldToken = server.tokens.begin()->first;
+    const std::string kept = testsupport::FileBytes(file);
+    {
+        std::lock_guard lock(server.mutex);
+        server.tokens.clear();
+        server.tokens[std::string(64, '#')] = "someone-else";  // so that the new token is another one
+    }
+    platform::LogCapture log;
+    Device device(data.Path(), server.Url());
+    std::optional<bool> result;
+    device.services->Authenticate([&](bool ok) { result = ok; });
+    device.StepUntil([&] { return device.game.world().Find(std::string(kSheet) + "/SignIn") != nullptr; });
+    EXPECT_EQ(device.SheetText("Message"), "Play online as Tester?") << "the player is asked";
+    EXPECT_TRUE(log.Contains("the server does not recognise this device's account"));
+    EXPECT_EQ(testsupport::FileBytes(file), kept);
+    device.game.Press(std::string(kSheet) + "/Cancel");
+    device.StepUntil([&] { return result.has_value(); });
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(testsupport::FileBytes(file), kept) << "cancelled: the entry stays";
+
+    // The new account cannot be made yet: the entry still stays.
+    server.forcedStatus = 500;
+    EXPECT_EQ(device.SignIn(true), false);
+    EXPECT_EQ(testsupport::FileBytes(file), kept);
+    server.forcedStatus = 0;
+
+    const std::size_t before = server.authorizations.size();
+    ASSERT_EQ(device.SignIn(true), true);
+    ASSERT_EQ(server.tokens.size(), 2u);
+    const std::string newToken = std::prev(server.tokens.end())->first;
+    ASSERT_NE(newToken, oldToken);
+    const std::string stored = testsupport::FileBytes(file);
+    EXPECT_NE(stored.find(newToken), std::string::npos);
+    EXPECT_EQ(stored.find(oldToken), std::string::npos);
+    for (std::size_t i = before; i < server.authorizations.size(); ++i)
+        EXPECT_NE(server.authorizations[i], "Bearer " + oldToken) << "a refused token is not sent again";
+    EXPECT_TRUE(device.Score(3).success);
+}
+
+// Whatever is in the place of the accounts file, the game plays on: one warning names the file, the file
+// is left as it is, and a sign-in makes an account for this run.
+TEST(HttpGameServices, ADamagedAccountsFileIsAWarningAndPlayGoesOn) {
+    FakeServer server;
+    struct Case {
+        const char* name;
+        std::string text;  // empty: a folder in the file's place
+    };
+    const std::string url = server.Url();
+    const Case cases[] = {
+        {"null token", R"({"accounts": {")" + url + R"(": {"playerId": "p", "token": null, "displayName": "X"}}})"},
+        {"numbers for texts", R"({"accounts": {")" + url + R"(": {"playerId": 5, "token": 7, "remembered": "yes"}}})"},
+        {"folder", ""},
+        {"not JSON", "{\"accounts\": "},
+        {"accounts not an object", R"({"accounts": [1, 2]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder data;
+        const fs::path file = data.File(AccountFile::kFileName);
+        if (c.text.empty()) fs::create_directory(file);
+        else std::ofstream(file) << c.text;
+        platform::LogCapture log;
+        std::optional<Device> device;
+        ASSERT_NO_THROW(device.emplace(data.Path(), url));
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [&](const std::string& line) { return line.find(file.string()) != std::string::npos; }),
+                  1);
+        ASSERT_EQ(device->SignIn(true), true) << "asked, then an account for this run";
+        EXPECT_TRUE(device->Score(4).success);
+        if (c.text.empty()) EXPECT_TRUE(fs::is_directory(file));
+        else EXPECT_EQ(testsupport::FileBytes(file), c.text);
     }
 }
 

@@ -19,6 +19,12 @@ using Json = nlohmann::json;
 
 std::string Errno() { return std::strerror(errno); }
 
+// A member of an entry as text; a member of another type (a null, a number) counts as missing.
+std::string TextMember(const Json& entry, const char* key) {
+    const auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
 bool WriteAll(int fd, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
@@ -35,6 +41,10 @@ bool WriteAll(int fd, const std::string& text) {
 AccountFile::AccountFile(std::filesystem::path path) : file(std::move(path)) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        readProblem = "it is not a file";
+        return;
+    }
     // An older copy opened to others by hand is closed again: it holds the tokens.
     struct stat info {};
     if (::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0) ::chmod(file.c_str(), 0600);
@@ -52,11 +62,14 @@ AccountFile::AccountFile(std::filesystem::path path) : file(std::move(path)) {
     for (const auto& [server, entry] : json["accounts"].items()) {
         if (!entry.is_object()) continue;
         Account account;
-        account.playerId = entry.value("playerId", "");
-        account.token = entry.value("token", "");
-        account.displayName = entry.value("displayName", "");
-        account.remembered = entry.value("remembered", true);
-        if (!account.token.empty()) accounts[server] = std::move(account);
+        account.playerId = TextMember(entry, "playerId");
+        account.token = TextMember(entry, "token");
+        account.displayName = TextMember(entry, "displayName");
+        const auto remembered = entry.find("remembered");
+        account.remembered = remembered == entry.end() || !remembered->is_boolean() || remembered->get<bool>();
+        // An entry without a usable token proves nothing: it is skipped, and the file is said to be damaged.
+        if (account.token.empty()) readProblem = "the account for " + server + " has no token";
+        else accounts[server] = std::move(account);
     }
 }
 

@@ -64,6 +64,33 @@ std::optional<AccountFile::Account> AccountOf(const Json& json) {
     return a;
 }
 
+// The members without which a success answer of the route cannot be used, by the protocol's names: a
+// 2xx whose body lacks one (an error page, a proxy's greeting) is a failure like any other.
+std::vector<const char*> ExpectedMembers(const protocol::Route& route) {
+    const auto is = [&route](const protocol::Route& other) {
+        return std::string_view(route.method) == other.method && std::string_view(route.shape) == other.shape;
+    };
+    if (is(routes::kHealth)) return {fields::kOk};
+    if (is(routes::kCreateAccount) || is(routes::kRedeemTransferCode)) return {fields::kPlayerId, fields::kToken};
+    if (is(routes::kMe)) return {fields::kPlayerId};
+    if (is(routes::kCreateTransferCode)) return {fields::kCode};
+    if (is(routes::kReportScore)) return {fields::kBest};
+    if (is(routes::kTopScores) || is(routes::kScoresAround)) return {fields::kEntries};
+    if (is(routes::kUnlockAchievement) || is(routes::kIncrementAchievement)) return {fields::kUnlocked};
+    if (is(routes::kAchievements)) return {fields::kAchievements};
+    if (is(routes::kOpenSave) || is(routes::kCommitSave)) return {fields::kName, fields::kVersion};
+    if (is(routes::kReadSaveVersion)) return {fields::kData};
+    return {};
+}
+
+// Why a success answer cannot be used, or empty when it can.
+std::string UnusableAnswer(const Json& json, const std::vector<const char*>& expected) {
+    if (!json.is_object()) return "the answer is not a JSON object";
+    for (const char* member : expected)
+        if (!json.contains(member) || json[member].is_null()) return std::string("the answer has no \"") + member + "\"";
+    return "";
+}
+
 // The sentence the log gives a failed request: the transport's reason, or the status and the server's
 // own one-line error.
 std::string FailureOf(const HttpResponse& r, const Json& json) {
@@ -116,10 +143,11 @@ void HttpServicesBackend::Probe() {
 
 void HttpServicesBackend::Call(const protocol::Route& route, std::initializer_list<std::string_view> segments,
                                const Json* body, Then then, const std::string& query) {
-    Send(route.method, route.Path(segments) + query, body, std::move(then));
+    Send(route.method, route.Path(segments) + query, ExpectedMembers(route), body, std::move(then));
 }
 
-void HttpServicesBackend::Send(const char* method, const std::string& path, const Json* body, Then then) {
+void HttpServicesBackend::Send(const char* method, const std::string& path, std::vector<const char*> expected, const Json* body,
+                               Then then) {
     const std::string what = std::string(method) + " " + path;
     const auto* connectivity = front->GetWorld().FindService<Connectivity>();
     if (connectivity && connectivity->offline) {
@@ -129,30 +157,37 @@ void HttpServicesBackend::Send(const char* method, const std::string& path, cons
         });
         return;
     }
-    HttpRequest request{method, path, "", account ? account->token : ""};
+    // A token the server refused is not sent again: it would only be refused again.
+    HttpRequest request{method, path, "", account && !accountRefused ? account->token : ""};
     // Text that is not UTF-8 (a description in a legacy locale, say) is replaced rather than refused.
     if (body) request.body = body->dump(-1, ' ', false, Json::error_handler_t::replace);
-    client.Send(std::move(request), [this, what, then = std::move(then)](HttpResponse response) {
+    client.Send(std::move(request), [this, what, expected = std::move(expected), then = std::move(then)](HttpResponse response) {
         Json json = Json::parse(response.body, nullptr, false);
-        Observe(what, response, json);
+        const std::string unusable = Succeeded(response) ? UnusableAnswer(json, expected) : "";
+        Observe(what, response, json, unusable);
+        // From here on the answer is a failed one: no caller takes its body for what it asked.
+        if (!unusable.empty()) response = {HttpResponse::Transport::Failed, response.status, "", unusable};
         then(response, json);
     });
 }
 
-void HttpServicesBackend::Observe(const std::string& what, const HttpResponse& response, const Json& json) {
+void HttpServicesBackend::Observe(const std::string& what, const HttpResponse& response, const Json& json,
+                                  const std::string& unusable) {
     const bool wasReachable = reachable;
     if (response.transport == HttpResponse::Transport::Answered) reachable = true;
     if (response.transport == HttpResponse::Transport::Unreachable) reachable = false;
     if (reachable != wasReachable)
         Log::Info(reachable ? "GameServices: the server answers again" : "GameServices: the server cannot be reached (" + response.error + ")");
-    if (!Succeeded(response) && response.transport != HttpResponse::Transport::Unreachable)
+    if (!unusable.empty())
+        Log::Info("GameServices: " + what + " failed: status " + std::to_string(response.status) + ", but " + unusable);
+    else if (!Succeeded(response) && response.transport != HttpResponse::Transport::Unreachable)
         Log::Info("GameServices: " + what + " failed: " + FailureOf(response, json));
     if (response.transport == HttpResponse::Transport::Answered && response.status == 401) front->SignedOutByBackend();
 }
 
 void HttpServicesBackend::SignIn(Done done) {
     signingIn = std::move(done);
-    if (account && account->remembered) CheckAccount();
+    if (account && account->remembered && !accountRefused) CheckAccount();
     else ShowSignInSheet();
 }
 
@@ -167,7 +202,7 @@ void HttpServicesBackend::ShowSignInSheet() {
     front->Overlay().ShowSheet(texts(SystemText::SignInTitle), texts(SystemText::SignInOnlineQuestion, {{"name", name}}),
                       {"SignIn", texts(SystemText::SignInButton), [this] {
                            front->Overlay().Close();
-                           if (account) CheckAccount();
+                           if (account && !accountRefused) CheckAccount();
                            else CreateAccount();
                        }},
                       ServicesOverlay::Button{"Cancel", texts(SystemText::Cancel), [this] {
@@ -226,10 +261,11 @@ void HttpServicesBackend::CheckAccount() {
             KeepAccount(std::move(known));
             FinishSignIn(true);
         } else if (StatusOf(r) == SavedGameStatus::AuthenticationError) {
-            Log::Info("GameServices: the server does not know this device's account; signing in makes a new one");
-            account.reset();
-            std::string why;
-            if (!accounts.Forget(options.url, &why)) Log::Warning("GameServices: cannot forget the account: " + why);
+            // The server may have lost its data, or be another server at the same address: the entry
+            // is the player's only way back to the account, so it stays on the device until a new
+            // account has actually been made.
+            Log::Info("GameServices: the server does not recognise this device's account; it is kept, and signing in makes a new one");
+            accountRefused = true;
             ShowSignInSheet();
         } else {
             FinishSignIn(false);
@@ -242,7 +278,6 @@ void HttpServicesBackend::CreateAccount() {
     const Json body = {{fields::kDisplayName, front->Settings().player.In(SystemTexts::Of(front->GetWorld()).language())}};
     Call(routes::kCreateAccount, {}, &body, [this](const HttpResponse& r, const Json& json) {
         std::optional<AccountFile::Account> created = Succeeded(r) ? AccountOf(json) : std::nullopt;
-        if (Succeeded(r) && !created) Log::Info("GameServices: the server's new account has no player id or token");
         if (created) KeepAccount(std::move(*created));
         FinishSignIn(created.has_value());
     });
@@ -283,6 +318,7 @@ void HttpServicesBackend::RedeemTransferCode() {
 
 void HttpServicesBackend::KeepAccount(AccountFile::Account signedIn) {
     account = std::move(signedIn);
+    accountRefused = false;
     std::string why;
     if (!accounts.Store(options.url, *account, &why))
         Log::Warning("GameServices: cannot keep the account on this device (" + why + "); it lasts until the game ends");
@@ -316,9 +352,9 @@ std::string HttpServicesBackend::RefuseScore(const std::string& leaderboardId, s
 
 void HttpServicesBackend::ReportScore(const std::string& leaderboardId, std::int64_t score, Reported done) {
     const Json body = {{fields::kScore, score}};
-    Call(routes::kReportScore, {leaderboardId}, &body, [score, done = std::move(done)](const HttpResponse& r, const Json& json) {
+    Call(routes::kReportScore, {leaderboardId}, &body, [done = std::move(done)](const HttpResponse& r, const Json& json) {
         if (!Succeeded(r)) return done(false, std::nullopt);
-        done(true, Integer(json, fields::kBest).value_or(score));
+        done(true, Integer(json, fields::kBest));
     });
 }
 

@@ -94,12 +94,15 @@ private:
     using Then = std::function<void(const HttpResponse&, const Json&)>;
 
     // Sends a request to the route, its "{}"s filled by `segments` and `query` after them; `then` runs
-    // on the main thread with the answer and its body (discarded when it is not JSON). Offline, it
-    // fails without touching the network.
+    // on the main thread with the answer and its body (discarded when it is not JSON). A success answer
+    // without the members the route's callers read is handed on as a failed transport, already logged.
+    // Offline, it fails without touching the network.
     void Call(const protocol::Route& route, std::initializer_list<std::string_view> segments, const Json* body, Then then,
               const std::string& query = "");
-    void Send(const char* method, const std::string& path, const Json* body, Then then);
-    void Observe(const std::string& what, const HttpResponse& response, const Json& json);
+    void Send(const char* method, const std::string& path, std::vector<const char*> expected, const Json* body, Then then);
+    // Logs a failed request in one line (`unusable`: why a success answer cannot be used) and follows
+    // whether the server answers.
+    void Observe(const std::string& what, const HttpResponse& response, const Json& json, const std::string& unusable);
     // Runs at the front's next delivery.
     void Soon(std::function<void()> run);
     void Probe();
@@ -122,6 +125,8 @@ private:
     Options options;
     AccountFile accounts;
     std::optional<AccountFile::Account> account;
+    // The server answered 401 to the account: the next sign-in makes a new one, which replaces it.
+    bool accountRefused = false;
     Done signingIn;  // the sign-in under way
     std::string typedCode;
     bool redeeming = false;
