@@ -82,8 +82,18 @@ void PlayGamesScript::SignIn() {
         });
     } catch (const platform::SignInUnavailable& e) {
         platform::Log::Info(std::string("PlayGamesScript: automatic sign-in failed: ") + e.what());
+        // A server that cannot be reached now may answer later in the same start; the remembered
+        // account then signs in without waiting for the next start.
+        signInWhenReachable = !Services().IsReachable();
     }
     PreferenceStore::Of(world()).SetInt(keys::kLogin, 1);
+}
+
+void PlayGamesScript::Update(float) {
+    if (!signInWhenReachable || !IsInstance() || !Services().IsReachable()) return;
+    signInWhenReachable = false;
+    // Not after a sign-out or a sign-in made meanwhile.
+    if (PreferenceStore::Of(world()).GetInt(keys::kLogin, 0) == 1 && !IsUserLoggedIn()) SignIn();
 }
 
 void PlayGamesScript::SignIn(std::function<void()> onSuccess, std::function<void()> onFailure) {
@@ -101,6 +111,7 @@ void PlayGamesScript::SignIn(std::function<void()> onSuccess, std::function<void
 }
 
 void PlayGamesScript::SignOut() {
+    signInWhenReachable = false;
     if (!IsUserLoggedIn()) return;
     Services().SignOut();
     PreferenceStore::Of(world()).SetInt(keys::kLogin, 0);

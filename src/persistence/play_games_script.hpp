@@ -41,9 +41,12 @@ public:
 
     void OnCreate() override;
     void Start() override;
+    // Retries an automatic sign-in that could not be asked for while the server could not be reached.
+    void Update(float dt) override;
 
     // Asks to sign in; "login" becomes 1 at once, whatever comes of it. A success is told through
-    // OnSignedInAutomatically.
+    // OnSignedInAutomatically. Asked while the server cannot be reached, it is asked again as soon as
+    // the server answers.
     void SignIn();
     // Asks to sign in; on success "login" becomes 1 and onSuccess runs. When the request cannot be made
     // at all, the failure is logged and onFailure runs. A sign-in that completes without success (the
@@ -75,6 +78,8 @@ private:
     platform::GameServices& Services() const;
     bool IsInstance() const;
     void WriteFirstRunKeys();
+
+    bool signInWhenReachable = false;
 };
 
 }  // namespace game

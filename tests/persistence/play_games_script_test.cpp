@@ -151,6 +151,32 @@ TEST_F(PlayGamesScriptTest, AfterOneSignInEveryStartSignsInByItselfUntilSignOut)
     EXPECT_EQ(after.game.store().GetString("Tutorial"), "0|0|0|0|0|0|0");
 }
 
+// A start while the server cannot be reached: the remembered account signs in by itself once it can,
+// without asking, and is told as any automatic sign-in is (the record is loaded on it).
+TEST_F(PlayGamesScriptTest, TheRememberedAccountSignsInOnceTheServerAnswersAgain) {
+    {
+        App first(data.Path());
+        first.InteractiveSignIn(kSignInButton);
+        ASSERT_TRUE(first.gateway().IsUserLoggedIn());
+    }
+    platform::LogCapture log;
+    App down(data.Path(), true);
+    int told = 0;
+    down.gateway().OnSignedInAutomatically.Subscribe(*SaveManager::instance, [&told] { ++told; });
+    down.Settle();
+    EXPECT_TRUE(log.Contains("automatic sign-in failed"));
+    down.game.Step(30);
+    EXPECT_FALSE(down.gateway().IsUserLoggedIn()) << "nothing while it cannot be reached";
+    down.game.world().GetOrAddService<platform::Connectivity>().offline = false;
+    down.game.Step();
+    down.Settle();
+    EXPECT_TRUE(down.gateway().IsUserLoggedIn());
+    EXPECT_FALSE(down.Shown(kSignInButton));
+    EXPECT_EQ(told, 1);
+    down.game.Step(30);
+    EXPECT_EQ(told, 1) << "once";
+}
+
 TEST_F(PlayGamesScriptTest, ASavedRecordComesBackAfterARestart) {
     {
         App app(data.Path());
