@@ -26,16 +26,14 @@ std::vector<std::uint8_t> BytesOf(const pqxx::field& field) {
     return {binary.data(), binary.data() + binary.size()};
 }
 
-// The head and the version committed beside it, in that order, as the settling rule takes them.
+// Every version of the conflict, in the order the settling rule takes them: the head, then each one
+// committed beside it since `firstPending`, oldest first.
 std::vector<protocol::ConflictingVersion> Candidates(pqxx::work& tx, const std::string& playerId, const std::string& name,
-                                                     std::int64_t head, std::int64_t pending) {
-    std::vector<protocol::ConflictingVersion> versions(2);
-    for (const pqxx::row& row : tx.exec_prepared("saved_game_candidates", playerId, name, head, pending)) {
-        const protocol::ConflictingVersion v{row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::int64_t>(),
-                                             row[3].as<std::int64_t>()};
-        versions[v.version == head ? 0 : 1] = v;
-    }
-    return versions;
+                                                     std::int64_t head, std::int64_t firstPending) {
+    std::vector<protocol::ConflictingVersion> stored;
+    for (const pqxx::row& row : tx.exec_prepared("saved_game_candidates", playerId, name, head, firstPending))
+        stored.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::int64_t>(), row[3].as<std::int64_t>()});
+    return protocol::ConflictOf(stored, head, firstPending);
 }
 
 }  // namespace
@@ -46,10 +44,12 @@ SavedGames::SavedGames(ConnectionPool& pool) : pool(pool) {
     pool.Prepare("saved_game_lock", "SELECT head, pending FROM saved_games WHERE player_id = $1::uuid AND name = $2 FOR UPDATE");
     pool.Prepare("saved_game_settle", "UPDATE saved_games SET head = $3, pending = NULL WHERE player_id = $1::uuid AND name = $2");
     pool.Prepare("saved_game_move_head", "UPDATE saved_games SET head = $3 WHERE player_id = $1::uuid AND name = $2");
-    pool.Prepare("saved_game_set_pending", "UPDATE saved_games SET pending = $3 WHERE player_id = $1::uuid AND name = $2");
+    // `pending` keeps the first version of a conflict: every later one off the head's line joins it.
+    pool.Prepare("saved_game_set_pending",
+                 "UPDATE saved_games SET pending = coalesce(pending, $3) WHERE player_id = $1::uuid AND name = $2");
     pool.Prepare("saved_game_candidates",
                  "SELECT version, base, played_millis, (extract(epoch FROM saved_at) * 1000000)::bigint "
-                 "FROM saved_game_versions WHERE player_id = $1::uuid AND name = $2 AND version IN ($3, $4)");
+                 "FROM saved_game_versions WHERE player_id = $1::uuid AND name = $2 AND (version = $3 OR version >= $4)");
     pool.Prepare("saved_game_version_insert",
                  "INSERT INTO saved_game_versions (player_id, name, version, base, description, data, played_millis, saved_at) "
                  "VALUES ($1::uuid, $2, $3, $4, $5, $6::bytea, $7, clock_timestamp())");

@@ -13,9 +13,10 @@ namespace server {
 using protocol::ConflictStrategy;
 
 // Each player's saved games, every commit kept as a numbered version. A commit names the version it was
-// opened at; one made from an older version than the current head becomes the pending version beside it,
-// and the next open settles the pair by its strategy, so that two devices saving at once lose nothing
-// silently (the manual and unmerged strategies leave the pair for a later open).
+// opened at; one made from an older version than the current head is kept beside it, with every other
+// such one since the last settle (the game's `pending` is the first of them), and the next open settles
+// all of them together by its strategy, so that devices saving at once lose nothing silently (the
+// manual and unmerged strategies leave them for a later open).
 class SavedGames {
 public:
     static constexpr std::size_t kMaxDataBytes = 64 * 1024;

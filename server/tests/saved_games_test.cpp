@@ -97,6 +97,33 @@ TEST_F(SavedGamesTest, TwoCommitsFromOneVersionAreBothKeptAndTheNextOpenSettlesT
     }
 }
 
+// Three devices from one version, after 1 s, 100 s and 2 s of play: the one played longest wins, not the
+// last to commit. Twenty: every one but the first is told of the conflict, every one is kept and takes
+// part in the settle, wherever the winner came in the order.
+TEST_F(SavedGamesTest, EveryCommitFromOneVersionIsKeptUntilTheOpenSettlesAmongAllOfThem) {
+    Open("three", "UseLongestPlaytime");
+    for (const long long played : {1000LL, 100000LL, 2000LL}) Commit("three", 0, "device", {static_cast<std::uint8_t>(played / 1000)}, played);
+    const ApiReply three = Open("three", "UseLongestPlaytime");
+    EXPECT_EQ(three.body["version"], 2);
+    EXPECT_EQ(Read("three", 2), std::vector<std::uint8_t>{100});
+
+    Open("twenty", "UseManual");
+    int conflicts = 0;
+    for (int i = 0; i < 20; ++i) {
+        const ApiReply committed = Commit("twenty", 0, "device", {static_cast<std::uint8_t>(i)}, i == 7 ? 100000 : 1000 + i);
+        ASSERT_EQ(committed.status, 200) << committed.raw;
+        EXPECT_EQ(committed.body["version"], i + 1);
+        conflicts += committed.body["conflict"] == true;
+    }
+    EXPECT_EQ(conflicts, 19);
+    // Left alone by the manual strategy: all twenty are still there for the next open.
+    EXPECT_EQ(Open("twenty", "UseManual").body["version"], 1);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Read("twenty", i + 1), std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});
+    EXPECT_EQ(Open("twenty", "UseLongestPlaytime").body["version"], 8);
+    // Settled: a later open finds no conflict left.
+    EXPECT_EQ(Open("twenty", "UseMostRecentlySaved").body["version"], 8);
+}
+
 TEST_F(SavedGamesTest, CommitToAnUnknownGameOrVersionIsRefused) {
     EXPECT_EQ(Commit("never-opened", 0, "x", {1}, 0).status, 404);
     Open("known", "UseManual");

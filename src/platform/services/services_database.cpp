@@ -28,17 +28,15 @@ const std::vector<std::string> kSchema = {
     "CREATE TABLE IF NOT EXISTS achievement (id TEXT PRIMARY KEY NOT NULL, unlocked INTEGER NOT NULL, steps INTEGER NOT NULL)",
 };
 
-// The versions of a conflict as the settling rule takes them: the head, then the one committed beside it.
+// Every version of a conflict as the settling rule takes them: the head first, then each one committed
+// beside it since `firstPending`, oldest first.
 std::vector<protocol::ConflictingVersion> ConflictOf(SqliteConnection& db, const std::string& name, std::int64_t head,
-                                                     std::int64_t pending) {
-    SqliteStatement rows(db, "SELECT version, base, play_time, saved_at FROM saved_game_version WHERE name = ?1 AND version IN (?2, ?3)");
-    rows.Bind(1, name).Bind(2, head).Bind(3, pending);
-    std::vector<protocol::ConflictingVersion> versions(2);
-    while (rows.Step()) {
-        const protocol::ConflictingVersion v{rows.Int(0), rows.Int(1), rows.Int(2), rows.Int(3)};
-        versions[v.version == head ? 0 : 1] = v;
-    }
-    return versions;
+                                                     std::int64_t firstPending) {
+    SqliteStatement rows(db, "SELECT version, base, play_time, saved_at FROM saved_game_version WHERE name = ?1 AND (version >= ?2 OR version = ?3)");
+    rows.Bind(1, name).Bind(2, firstPending).Bind(3, head);
+    std::vector<protocol::ConflictingVersion> stored;
+    while (rows.Step()) stored.push_back({rows.Int(0), rows.Int(1), rows.Int(2), rows.Int(3)});
+    return protocol::ConflictOf(stored, head, firstPending);
 }
 
 }  // namespace
@@ -131,9 +129,9 @@ std::optional<SavedGameHandle> ServicesDatabase::Open(const std::string& name, C
         }
         std::int64_t head = game.Int(0);
         const bool conflict = !game.IsNull(1);
-        const std::int64_t pending = conflict ? game.Int(1) : 0;
+        const std::int64_t firstPending = conflict ? game.Int(1) : 0;
         const std::optional<std::int64_t> settled =
-            conflict ? protocol::SettleConflict(strategy, ConflictOf(*db, name, head, pending)) : std::nullopt;
+            conflict ? protocol::SettleConflict(strategy, ConflictOf(*db, name, head, firstPending)) : std::nullopt;
         if (settled) {
             head = *settled;
             SqliteStatement(*db, "UPDATE saved_game SET head = ?2, pending = NULL WHERE name = ?1").Bind(1, name).Bind(2, head).Run();
@@ -158,7 +156,8 @@ std::optional<std::vector<std::uint8_t>> ServicesDatabase::Read(const SavedGameH
 }
 
 std::optional<SavedGameHandle> ServicesDatabase::Commit(const SavedGameHandle& handle, const std::string& description,
-                                                        const std::vector<std::uint8_t>& bytes, std::int64_t savedAt) {
+                                                        const std::vector<std::uint8_t>& bytes, std::int64_t savedAt,
+                                                        std::int64_t playTime) {
     SavedGameHandle committed;
     bool known = false;
     const bool ok = Write("saved game", [&] {
@@ -171,11 +170,14 @@ std::optional<SavedGameHandle> ServicesDatabase::Commit(const SavedGameHandle& h
         next.Bind(1, handle.name);
         next.Step();
         const std::int64_t version = next.Int(0);
-        SqliteStatement(*db, "INSERT INTO saved_game_version VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6)")
-            .Bind(1, handle.name).Bind(2, version).Bind(3, handle.version).Bind(4, description).Bind(5, bytes).Bind(6, savedAt)
+        SqliteStatement(*db, "INSERT INTO saved_game_version VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+            .Bind(1, handle.name).Bind(2, version).Bind(3, handle.version).Bind(4, description).Bind(5, bytes).Bind(6, playTime)
+            .Bind(7, savedAt)
             .Run();
+        // `pending` keeps the first version of the conflict: that one and every later one off the head's
+        // line take part when it is settled.
         const char* move = handle.version == head ? "UPDATE saved_game SET head = ?2 WHERE name = ?1"
-                                                  : "UPDATE saved_game SET pending = ?2 WHERE name = ?1";
+                                                  : "UPDATE saved_game SET pending = coalesce(pending, ?2) WHERE name = ?1";
         SqliteStatement(*db, move).Bind(1, handle.name).Bind(2, version).Run();
         committed = {handle.name, version, description};
     });

@@ -45,13 +45,15 @@ public:
     bool AccountRemembered();
     bool SetAccountRemembered(bool remembered);
 
-    // Creates a missing game empty (version 0); settles a pending conflict by the strategy.
+    // Creates a missing game empty (version 0); settles a pending conflict among all its versions by the
+    // strategy.
     std::optional<SavedGameHandle> Open(const std::string& name, ConflictResolutionStrategy strategy);
     std::optional<std::vector<std::uint8_t>> Read(const SavedGameHandle& handle);
-    // A new version based on the handle's. When another commit came after the handle's version, the new
-    // one is kept beside it as a conflict that the next open settles.
+    // A new version based on the handle's, with how long the game had been played (ms). When another
+    // commit came after the handle's version, the new one is kept beside it, with every other such one,
+    // as a conflict that the next open settles.
     std::optional<SavedGameHandle> Commit(const SavedGameHandle& handle, const std::string& description,
-                                          const std::vector<std::uint8_t>& bytes, std::int64_t savedAt);
+                                          const std::vector<std::uint8_t>& bytes, std::int64_t savedAt, std::int64_t playTime = 0);
     // The number of versions kept of a game.
     std::int64_t VersionCount(const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "platform/services/sqlite_services_backend.hpp"
 
+#include "platform/core/world.hpp"
 #include "platform/device/system_texts.hpp"
 #include "platform/services/game_services_front.hpp"
 
@@ -112,8 +113,11 @@ void SqliteServicesBackend::ReadData(const SavedGameHandle& handle, Read done) {
 
 void SqliteServicesBackend::Commit(const SavedGameHandle& handle, const std::string& description,
                                    std::vector<std::uint8_t> bytes, Committed done) {
-    front->Post(Latency(), [this, handle, description, bytes = std::move(bytes), done = std::move(done)] {
-        std::optional<SavedGameHandle> committed = db.Commit(handle, description, bytes, std::time(nullptr));
+    // As the online backend does: how long this start of the game has run, so that UseLongestPlaytime
+    // picks the device that played longer.
+    const auto playedMillis = static_cast<std::int64_t>(front->GetWorld().time.unscaledTime * 1000.0);
+    front->Post(Latency(), [this, handle, description, playedMillis, bytes = std::move(bytes), done = std::move(done)] {
+        std::optional<SavedGameHandle> committed = db.Commit(handle, description, bytes, std::time(nullptr), playedMillis);
         if (committed) done(SavedGameStatus::Success, *committed, false);
         else done(SavedGameStatus::InternalError, handle, false);
     });

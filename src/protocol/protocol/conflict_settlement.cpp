@@ -1,6 +1,8 @@
 #include "protocol/conflict_settlement.hpp"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace protocol {
 
@@ -31,6 +33,20 @@ std::optional<std::int64_t> SettleConflict(ConflictStrategy strategy, std::span<
         }
     }
     return current.version;
+}
+
+std::vector<ConflictingVersion> ConflictOf(std::span<const ConflictingVersion> stored, std::int64_t head, std::int64_t firstPending) {
+    std::map<std::int64_t, ConflictingVersion> byVersion;
+    for (const ConflictingVersion& v : stored) byVersion[v.version] = v;
+    const auto current = byVersion.find(head);
+    if (current == byVersion.end()) return {};
+    std::set<std::int64_t> headLine;
+    for (auto at = current; at != byVersion.end() && at->first >= firstPending && headLine.insert(at->first).second;)
+        at = byVersion.find(at->second.base);
+    std::vector<ConflictingVersion> versions{current->second};
+    for (const auto& [version, v] : byVersion)
+        if (version >= firstPending && !headLine.contains(version)) versions.push_back(v);
+    return versions;
 }
 
 }  // namespace protocol

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace protocol {
 
@@ -27,5 +28,12 @@ struct ConflictingVersion {
 //   every commit had seen.
 // - UseOriginal: the current version.
 std::optional<std::int64_t> SettleConflict(ConflictStrategy strategy, std::span<const ConflictingVersion> versions);
+
+// The versions of a conflict, in the order SettleConflict takes them, out of `stored`: every version
+// of the game from `firstPending` (the first one committed beside the head since the last settle) on,
+// and the head, in any order. A commit that moved the head is not in the conflict: the versions of the
+// head's own line (its base, that one's base, ...) are left out, and every other one is kept, however
+// many devices committed from the same version.
+std::vector<ConflictingVersion> ConflictOf(std::span<const ConflictingVersion> stored, std::int64_t head, std::int64_t firstPending);
 
 }  // namespace protocol

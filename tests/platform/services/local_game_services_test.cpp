@@ -288,7 +288,7 @@ TEST_F(LocalGameServicesTest, ConflictingCommitsAreSettledByTheOpensStrategy) {
         Bytes settled;
     };
     const Case cases[] = {
-        {ConflictResolutionStrategy::UseLongestPlaytime, {1}},  // equal play times: the version in place
+        {ConflictResolutionStrategy::UseLongestPlaytime, {2}},  // committed later in the same start: played longer
         {ConflictResolutionStrategy::UseOriginal, {1}},
         {ConflictResolutionStrategy::UseMostRecentlySaved, {2}},
         {ConflictResolutionStrategy::UseLastKnownGood, {9}},  // what both commits started from
@@ -310,6 +310,31 @@ TEST_F(LocalGameServicesTest, ConflictingCommitsAreSettledByTheOpensStrategy) {
     }
     // Manual leaves the conflict for a later open to settle.
     EXPECT_EQ(device.Read(device.Open("game4", ConflictResolutionStrategy::UseMostRecentlySaved)), (Bytes{2}));
+}
+
+// Three devices commit from one version after 1 s, 100 s and 2 s of play: each version records how long
+// its device had played, and the one played longest wins, whichever order the commits came in.
+TEST_F(LocalGameServicesTest, EveryConflictingCommitTakesPartAndTheLongestPlayedWins) {
+    struct Played {
+        float seconds;
+        Bytes bytes;
+    };
+    const Played devices[] = {{1, {1}}, {100, {2}}, {2, {3}}};
+    std::vector<std::unique_ptr<Device>> started;
+    std::vector<SavedGameHandle> handles;
+    for (std::size_t i = 0; i < std::size(devices); ++i) {
+        started.push_back(std::make_unique<Device>(data.Path()));
+        if (i == 0) ASSERT_EQ(started.back()->SignIn("SignIn"), true);
+        else ASSERT_EQ(started.back()->SignIn(nullptr), true);
+        handles.push_back(started.back()->Open("record", ConflictResolutionStrategy::UseLongestPlaytime));
+        EXPECT_EQ(handles.back().version, 0);
+    }
+    for (std::size_t i = 0; i < std::size(devices); ++i) {
+        Device& device = *started[i];
+        device.game.StepSeconds(devices[i].seconds - device.game.world().time.unscaledTime);
+        ASSERT_EQ(device.Commit(handles[i], devices[i].bytes), SavedGameStatus::Success);
+    }
+    EXPECT_EQ(started[0]->Read(started[0]->Open("record", ConflictResolutionStrategy::UseLongestPlaytime)), (Bytes{2}));
 }
 
 TEST_F(LocalGameServicesTest, TheBoardKeepsEachPlayersBestAndRefusesReportsWhileSignedOut) {

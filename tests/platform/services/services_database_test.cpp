@@ -170,5 +170,39 @@ TEST_F(ServicesDatabaseTest, KeepsAReadOnlyFileAndReadsACopy) {
     fs::permissions(file, fs::perms::owner_all);
 }
 
+// Twenty commits from one version: every one is kept and takes part when the conflict is settled, not
+// only the first and the last. A commit on top of the head in between is not part of the conflict.
+TEST_F(ServicesDatabaseTest, TwentyConflictingCommitsAreAllSettledTogether) {
+    struct Case {
+        ConflictResolutionStrategy strategy;
+        std::uint8_t settled;  // the byte of the version that wins
+    };
+    const Case cases[] = {
+        {ConflictResolutionStrategy::UseLongestPlaytime, 7},  // the longest played, committed eighth
+        {ConflictResolutionStrategy::UseMostRecentlySaved, 19},
+        {ConflictResolutionStrategy::UseOriginal, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.strategy));
+        testsupport::TempFolder own("swerve-services-db-conflict");
+        ServicesDatabase db(own.File(ServicesDatabase::kFileName));
+        const auto opened = db.Open("record", c.strategy);
+        ASSERT_TRUE(opened.has_value());
+        std::optional<platform::SavedGameHandle> head;
+        for (std::uint8_t i = 0; i < 20; ++i) {
+            const std::int64_t playTime = i == 7 ? 100000 : 1000 + i;
+            const auto committed = db.Commit(*opened, "Last save", {i}, 100 + i, playTime);
+            ASSERT_TRUE(committed.has_value());
+            if (i == 0) head = committed;
+        }
+        // The first device goes on from its own version: that moves the head, and is no conflicting version.
+        ASSERT_TRUE(db.Commit(*head, "Last save", {0}, 99, 1).has_value());
+        EXPECT_EQ(db.VersionCount("record"), 22);
+        const auto settled = db.Open("record", c.strategy);
+        ASSERT_TRUE(settled.has_value());
+        EXPECT_EQ(db.Read(*settled), (std::vector<std::uint8_t>{c.settled}));
+    }
+}
+
 }  // namespace
 }  // namespace services_database_test
