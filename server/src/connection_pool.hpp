@@ -12,8 +12,9 @@
 namespace server {
 
 // A fixed number of PostgreSQL connections shared by the request threads. Every statement the server
-// runs with outside input is registered here and prepared on each connection as it opens; a connection
-// that breaks is dropped and opened again by the next request that needs it.
+// runs with outside input is registered here and prepared on each connection as it opens. An idle
+// connection the database has closed is opened again before it is handed out; one that breaks in use is
+// dropped, with every idle one, and opened again by the next request that needs it.
 class ConnectionPool {
 public:
     class Lease {

@@ -5,7 +5,9 @@
 #include "migrations.hpp"
 #include "secure_token.hpp"
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace server_test {
 namespace {
@@ -203,6 +205,32 @@ TEST_F(ServerApiTest, HealthAnswersWhileTheDatabaseDoes) {
     const ApiReply health = client->Get("/health");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, (json{{"ok", true}}));
+}
+
+// The database ends every connection the server keeps (as a restart of PostgreSQL does, once it is back):
+// the next requests are answered as usual, not with 503s until each pooled connection has failed once.
+TEST_F(ServerApiTest, PooledConnectionsTheDatabaseEndedAreReplacedWithoutFailingARequest) {
+    const TestAccount player = Player();
+    auto endServersConnections = [&] {
+        Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        // Until the backends have gone, so that their sockets are closed.
+        for (int i = 0; i < 500; ++i) {
+            if (Exec("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()")[0][0]
+                    .as<long long>() == 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "the server's connections did not end";
+    };
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(client->Get("/v1/me", player.token).status, 200);
+        endServersConnections();
+        const ApiReply me = client->Get("/v1/me", player.token);
+        EXPECT_EQ(me.status, 200) << me.raw;
+        const ApiReply scored = client->Post("/v1/leaderboards/board/scores", json{{"score", 10 + round}}, player.token);
+        EXPECT_NE(scored.status, 503) << scored.raw;
+    }
 }
 
 }  // namespace
