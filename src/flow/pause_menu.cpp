@@ -1,5 +1,6 @@
 #include "flow/pause_menu.hpp"
 
+#include "audio/audio_manager.hpp"
 #include "flow/game_manager.hpp"
 #include "locale/locale.hpp"
 #include "locale/translation.hpp"
@@ -15,9 +16,13 @@ void PauseMenu::Describe(platform::TypeBuilder<PauseMenu>& t) {
     t.Field("panel", &PauseMenu::panel)
         .Field("title", &PauseMenu::title)
         .Field("resumeLabel", &PauseMenu::resumeLabel)
+        .Field("restartLabel", &PauseMenu::restartLabel)
+        .Field("menuLabel", &PauseMenu::menuLabel)
         .State("isPaused", &PauseMenu::isPaused)
         .Handler("Pause", &PauseMenu::Pause)
-        .Handler("Resume", &PauseMenu::Resume);
+        .Handler("Resume", &PauseMenu::Resume)
+        .Handler("Restart", &PauseMenu::Restart)
+        .Handler("Menu", &PauseMenu::Menu);
 }
 
 void PauseMenu::Start() {
@@ -28,6 +33,8 @@ void PauseMenu::Start() {
     if (!texts) return;
     if (title) title->text = texts->paused;
     if (resumeLabel) resumeLabel->text = texts->resume;
+    if (restartLabel) restartLabel->text = texts->restart;
+    if (menuLabel) menuLabel->text = texts->menu;
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
@@ -46,6 +53,22 @@ void PauseMenu::Resume() {
     isPaused = false;
     if (panel) panel->Hide();
     world().ReleasePause();
+}
+
+// The game goes on first, so that the fade out plays; the run is given up as the restart display's
+// buttons give up a lost one.
+void PauseMenu::Restart() {
+    Resume();
+    if (GameManager::instance) GameManager::instance->FadeToLevel(world().scenes.ActiveBuildIndex());
+}
+
+void PauseMenu::Menu() {
+    Resume();
+    if (AudioManager::instance) {
+        AudioManager::instance->Stop("Stage_BGM");
+        AudioManager::instance->Stop("Nyan_BGM");
+    }
+    if (GameManager::instance) GameManager::instance->FadeToLevel(0);
 }
 
 // Leaving the scene while paused must not leave the next one standing still.

@@ -3,6 +3,7 @@
 #include "gameplay/countdown.hpp"
 #include "gameplay/destroy_spree.hpp"
 #include "gameplay/destroyer.hpp"
+#include "gameplay/dodge_hint.hpp"
 #include "gameplay/drag_finger_move.hpp"
 #include "gameplay/lane_mover.hpp"
 #include "gameplay/move_player.hpp"
@@ -28,6 +29,7 @@ void RegisterGameplay(platform::Registry& registry) {
     registry.Add<Obstacle>("Obstacle");
     registry.Add<Destroyer>("Destroyer");
     registry.Add<Score>("Score");
+    registry.Add<DodgeHint>("DodgeHint");
     registry.Add<DestroySpree>("DestroySpree");
 }
 

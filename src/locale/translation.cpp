@@ -42,7 +42,23 @@ void Translation::Describe(platform::StructFields<Translation>& s) {
         .Required("retry", &Translation::retry)
         .Required("quitQuestion", &Translation::quitQuestion)
         .Required("yes", &Translation::yes)
-        .Required("no", &Translation::no);
+        .Required("no", &Translation::no)
+        .Required("restart", &Translation::restart)
+        .Required("menu", &Translation::menu)
+        .Required("dragToDodge", &Translation::dragToDodge)
+        .Required("signedInAs", &Translation::signedInAs)
+        .Required("signInForLeaderboard", &Translation::signInForLeaderboard)
+        .Required("signInForAchievements", &Translation::signInForAchievements)
+        .Required("extraLifeNext", &Translation::extraLifeNext)
+        .Required("watchToEnd", &Translation::watchToEnd)
+        .Required("gameOver", &Translation::gameOver)
+        .Required("yourScore", &Translation::yourScore)
+        .Required("best", &Translation::best)
+        .Required("newBest", &Translation::newBest)
+        .Required("achievementUnlocked", &Translation::achievementUnlocked)
+        .Required("firstFlight", &Translation::firstFlight)
+        .Required("doubleUp", &Translation::doubleUp)
+        .Required("fifty", &Translation::fifty);
 }
 
 const std::string* Translation::Find(std::string_view field) const {

@@ -63,6 +63,26 @@ public:
     std::string yes;
     std::string no;
 
+    // The pause panel's other buttons, the first run's hint, the short notices and the panel shown
+    // when a run is lost. "{name}" stands for an account's or an achievement's name.
+    std::string restart;
+    std::string menu;
+    std::string dragToDodge;
+    std::string signedInAs;
+    std::string signInForLeaderboard;
+    std::string signInForAchievements;
+    std::string extraLifeNext;
+    std::string watchToEnd;
+    std::string gameOver;
+    std::string yourScore;
+    std::string best;
+    std::string newBest;
+    std::string achievementUnlocked;
+    // The names of the achievements that play unlocks, as the game-services platform shows them.
+    std::string firstFlight;
+    std::string doubleUp;
+    std::string fifty;
+
     // The text of the field of that name, or null when there is no such field.
     const std::string* Find(std::string_view field) const;
     static bool HasField(std::string_view field);

@@ -130,6 +130,11 @@ void PlayGamesScript::UnlockAchievement(platform::World& world, const std::strin
     GameServices::Of(world).ReportProgress(achievementId, 100.0, [](bool) {});
 }
 
+void PlayGamesScript::UnlockAchievement(platform::World& world, const std::string& achievementId,
+                                        std::function<void(bool)> done) {
+    GameServices::Of(world).ReportProgress(achievementId, 100.0, std::move(done));
+}
+
 void PlayGamesScript::IncrementAchievement(platform::World& world, const std::string& achievementId,
                                            std::int32_t steps) {
     GameServices::Of(world).IncrementAchievement(achievementId, steps, [](bool) {});

@@ -59,6 +59,9 @@ public:
     void AddScore(std::int32_t score);
     static void AddScoreToLeaderboard(platform::World& world, const std::string& leaderboardId, std::int64_t score);
     static void UnlockAchievement(platform::World& world, const std::string& achievementId);
+    // The same, with the platform's answer: whether it took the unlock.
+    static void UnlockAchievement(platform::World& world, const std::string& achievementId,
+                                  std::function<void(bool)> done);
     static void IncrementAchievement(platform::World& world, const std::string& achievementId, std::int32_t steps);
 
     // The platform's own screens.

@@ -26,6 +26,10 @@ inline constexpr std::string_view kIsFirstTime = "IsFirstTime";
 // The best score made while nobody was signed in, which the cloud-saved record cannot keep then; absent
 // until the first such best.
 inline constexpr std::string_view kSignedOutBest = "signedOutBest";
+// The game's own: 1 once the first run's hint has seen its first dodge.
+inline constexpr std::string_view kDodgeHintSeen = "dodgeHintSeen";
+// The achievements the platform has taken from this device, their identifiers joined by "|".
+inline constexpr std::string_view kAchievementsUnlocked = "achievementsUnlocked";
 }  // namespace keys
 
 // The values the player chooses between, as stored under those keys and as the scenes name the items.

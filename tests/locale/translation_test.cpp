@@ -62,7 +62,9 @@ TEST(TranslationTest, AFileMissingATextOrWithAStrayOrRepeatedOneIsRefused) {
     for (const char* key : {"signIn", "signOut", "leaderboard", "achievements", "quit", "close", "side", "left",
                             "right", "character", "trail", "skinDiz", "skinNyan", "trailClouds", "trailStars",
                             "trailRainbow", "musicStage", "musicNyan", "playWithout", "retry", "quitQuestion",
-                            "yes", "no", "paused", "resume"})
+                            "yes", "no", "paused", "resume", "restart", "menu", "dragToDodge", "signedInAs",
+                            "signInForLeaderboard", "signInForAchievements", "extraLifeNext", "watchToEnd", "gameOver",
+                            "yourScore", "best", "newBest", "achievementUnlocked", "firstFlight", "doubleUp", "fifty"})
         all += std::string(R"(, ")") + key + R"(": "x")";
     struct Case {
         std::string text;

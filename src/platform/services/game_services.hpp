@@ -42,6 +42,8 @@ public:
     // Completes with true only when a user is signed in; throws SignInUnavailable when it cannot ask.
     virtual void Authenticate(Done completion) = 0;
     virtual bool IsAuthenticated() const = 0;
+    // The signed-in player's name as the platform's own screens show it; empty while nobody is signed in.
+    virtual std::string PlayerName() const { return {}; }
     virtual void SignOut() = 0;
     // Whether the platform can be reached now.
     virtual bool IsReachable() const = 0;

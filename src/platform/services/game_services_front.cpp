@@ -83,6 +83,14 @@ void GameServicesFront::FinishSignIn(bool success) {
     for (const Done& done : waiting) done(success);
 }
 
+// The device's own account goes by the configured name, in the device's language; an account the
+// backend names otherwise (the server's) by that name.
+std::string GameServicesFront::PlayerName() const {
+    if (!signedIn) return "";
+    const std::string name = backend->PlayerName();
+    return name == settings.player.english ? settings.player.In(SystemTexts::Of(world).language()) : name;
+}
+
 void GameServicesFront::SignOut() {
     const bool wasSignedIn = signedIn;
     signedIn = false;

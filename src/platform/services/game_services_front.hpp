@@ -32,6 +32,7 @@ public:
 
     void Authenticate(Done completion) override;
     bool IsAuthenticated() const override { return signedIn; }
+    std::string PlayerName() const override;
     void SignOut() override;
     bool IsReachable() const override;
 

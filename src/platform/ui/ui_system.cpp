@@ -230,6 +230,11 @@ InputClaim UiSystem::ClaimInput(const platform::Input& input) {
     if (!panel) return {};
     ReadPointer(input);
     if (input.GetKeyDown(kBackKey)) panel->Back();
+    for (const char* key : Panel::kSubmitKeys)
+        if (input.GetKeyDown(key)) {
+            panel->Submit();
+            break;
+        }
     return {true, true};
 }
 
