@@ -56,10 +56,9 @@ add_link_options(-fexceptions)
 # The page, its script and its assets, put together once the game's targets exist.
 function(swerve_web_page)
   set(out ${CMAKE_BINARY_DIR}/page)
-  # The browser's host, beside the SDL one it drives.
-  target_sources(swerve_platform PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/browser/browser_app_host.cpp)
-  # SDL_image is linked in: a page loads no libraries of its own at run time.
-  target_link_libraries(swerve_platform PRIVATE SDL2_image::SDL2_image)
+  # SDL_image is linked in: a page loads no libraries of its own at run time. (The browser's host,
+  # beside the SDL one it drives, is the swerve_browser layer: src/CMakeLists.txt.)
+  target_link_libraries(swerve_sdl PRIVATE SDL2_image::SDL2_image)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   target_link_options(swerve PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1

@@ -1,13 +1,13 @@
-// The source tree's own shape: every include of the platform runs down its layers, so that a lower
-// layer builds, tests and can be swapped without what stands above it, and the libraries are reached
-// only through the platform folder that wraps each of them.
+// What the build's include roots cannot hold. Each layer is a library that reaches only the headers of
+// the libraries it links (src/CMakeLists.txt), so an include across layers does not compile; but the
+// folders that share one library see each other whole, and a quoted include is looked for beside the
+// including file first, so one that climbs out of its folder reaches headers no library offers it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,25 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = fs::path(SWERVE_TESTS_DIR).parent_path() / "src";
-
-// The platform's folders from the bottom up: a folder includes its own headers and those of folders
-// of a lower rank only. A folder that is not listed here has no place yet, which is a failure too.
-const std::map<std::string, int> kRanks = {
-    {"core", 0},      {"host", 0},     {"data", 1},  {"device", 1}, {"store", 1},
-    {"physics", 2},   {"render", 2},   {"sound", 2}, {"input", 3},  {"ui", 4},
-    {"animation", 5}, {"services", 5}, {"adnet", 5}, {"sdl", 6},    {"browser", 7}, {"app", 8},
-};
-
-// Which platform folders may include a library's headers.
-struct Library {
-    const char* prefix;  // of the header's name, as in <SDL2/SDL.h>
-    std::set<std::string> folders;
-};
-const std::vector<Library> kLibraries = {
-    // The browser's host drives the SDL one on the page's canvas and hands it the page's events.
-    {"SDL", {"sdl", "browser"}},           {"box2d/", {"physics"}},           {"AL/", {"sound"}},
-    {"sndfile", {"sound"}},     {"sqlite3", {"store"}},
-};
 
 struct Include {
     std::string where;  // "platform/input/script_player.cpp:10"
@@ -69,55 +50,34 @@ std::string PlatformFolderOf(const std::string& header) {
     return slash == std::string::npos ? "" : header.substr(prefix.size(), slash - prefix.size());
 }
 
-const Library* LibraryOf(const Include& include) {
-    if (include.quoted) return nullptr;
-    for (const Library& library : kLibraries)
-        if (include.header.rfind(library.prefix, 0) == 0) return &library;
-    return nullptr;
-}
+// The presentation library's folders from the bottom up: a folder includes its own headers and those
+// of folders of a lower rank only, so that pictures build without widgets and widgets without clips.
+const std::map<std::string, int> kPresentationRanks = {
+    {"render", 0}, {"device", 0}, {"input", 1}, {"ui", 2}, {"animation", 3},
+};
 
-TEST(SourceLayers, EveryPlatformIncludeRunsDownItsLayers) {
-    int folders = 0;
-    for (const auto& entry : fs::directory_iterator(kSource / "platform")) {
-        if (!entry.is_directory()) continue;
-        const std::string folder = entry.path().filename().string();
-        ++folders;
-        const auto rank = kRanks.find(folder);
-        ASSERT_NE(rank, kRanks.end()) << "platform/" << folder << " has no place among the layers";
-        for (const Include& include : IncludesUnder(entry.path())) {
-            if (!include.quoted) continue;
-            // The protocol the services share with the server stands on the standard library alone.
-            if (folder == "services" && include.header.rfind("protocol/", 0) == 0) continue;
-            const std::string target = PlatformFolderOf(include.header);
-            EXPECT_FALSE(target.empty()) << include.where << " includes \"" << include.header
-                                         << "\": the platform knows nothing above it";
-            if (target.empty() || target == folder) continue;
-            const auto targetRank = kRanks.find(target);
-            EXPECT_TRUE(targetRank != kRanks.end() && targetRank->second < rank->second)
-                << include.where << " includes " << include.header << ", from a layer not below " << folder;
+TEST(SourceLayers, ThePresentationFoldersIncludeOnlyDownwards) {
+    for (const auto& [folder, rank] : kPresentationRanks) {
+        ASSERT_TRUE(fs::is_directory(kSource / "platform" / folder)) << "platform/" << folder << " is gone";
+        for (const Include& include : IncludesUnder(kSource / "platform" / folder)) {
+            const auto target = kPresentationRanks.find(PlatformFolderOf(include.header));
+            if (!include.quoted || target == kPresentationRanks.end() || target->first == folder) continue;
+            EXPECT_LT(target->second, rank)
+                << include.where << " includes " << include.header << ", from a folder not below " << folder;
         }
     }
-    EXPECT_EQ(folders, static_cast<int>(kRanks.size())) << "a layer listed here has no folder";
 }
 
-TEST(SourceLayers, LibrariesAreReachedOnlyThroughTheirPlatformFolder) {
-    int libraryIncludes = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
-        if (!entry.is_directory()) continue;
-        const fs::path relative = fs::relative(entry.path(), kSource);
-        const bool platform = relative.begin()->string() == "platform";
-        // Each folder once: the game's by their top folder, the platform's by their layer.
-        if (std::distance(relative.begin(), relative.end()) != (platform ? 2 : 1) || relative == "platform") continue;
-        const std::string folder = platform ? relative.filename().string() : "";
-        for (const Include& include : IncludesUnder(entry.path())) {
-            const Library* library = LibraryOf(include);
-            if (!library) continue;
-            ++libraryIncludes;
-            EXPECT_TRUE(library->folders.contains(folder))
-                << include.where << " includes <" << include.header << ">, which only its platform folder may";
-        }
+TEST(SourceLayers, NoIncludeClimbsOutOfItsFolder) {
+    int quoted = 0;
+    for (const Include& include : IncludesUnder(kSource)) {
+        if (!include.quoted) continue;
+        ++quoted;
+        EXPECT_EQ(include.header.find(".."), std::string::npos)
+            << include.where << " includes \"" << include.header
+            << "\": a header is named from its library's root, never from the including file";
     }
-    EXPECT_GT(libraryIncludes, 0) << "no library include was found: the check reads nothing";
+    EXPECT_GT(quoted, 0) << "no include was found: the check reads nothing";
 }
 
 }  // namespace
