@@ -17,8 +17,10 @@
 # once every target exists, hands out the shadows.
 
 set(SWERVE_LAYER_TREE ${CMAKE_BINARY_DIR}/layers)
-# A header left behind by a deleted or moved one would name a rule for a file that is gone.
-file(REMOVE_RECURSE ${SWERVE_LAYER_TREE}/shadow ${SWERVE_LAYER_TREE}/third_party)
+# Made afresh at each configure: a link left behind by a folder that moved to another library would
+# still offer it, and a shadow left by a deleted header would name a rule for a file that is gone.
+# (Removing a link removes the link, not the folder it points to.)
+file(REMOVE_RECURSE ${SWERVE_LAYER_TREE}/include ${SWERVE_LAYER_TREE}/shadow ${SWERVE_LAYER_TREE}/third_party)
 
 # swerve_layer(<target> [INTERFACE] ROOT <folder> PATHS <folder or header>... [SOURCES <file>...]
 #              [EXCLUDE <file>...] [SUMMARY <text>] [ALLOW <third-party key>...])
