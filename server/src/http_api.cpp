@@ -1,5 +1,7 @@
 #include "http_api.hpp"
 
+#include "play_files.hpp"
+
 #include "api_error.hpp"
 #include "protocol/base64.hpp"
 #include "protocol/conflict_strategy.hpp"
@@ -275,6 +277,22 @@ void HttpApi::Routes() {
     http.Get("/leaderboard.js", [](const httplib::Request&, httplib::Response& response) {
         response.set_header("X-Content-Type-Options", "nosniff");
         response.set_content(WebPage::Script(), "text/javascript; charset=utf-8");
+    });
+    if (config.playDir.empty()) return;
+    http.Get("/play", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/play/"); });
+    http.Get(R"(/play/(.*))", [files = PlayFiles(config.playDir)](const httplib::Request& request, httplib::Response& response) {
+        const bool gzip = request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+        std::optional<PlayFiles::Reply> reply = files.Find(request.matches[1].str(), gzip);
+        if (!reply) {
+            response.status = 404;
+            response.set_content("not found\n", "text/plain");
+            return;
+        }
+        response.set_header("Cache-Control", reply->cacheControl);
+        response.set_header("Vary", "Accept-Encoding");
+        response.set_header("X-Content-Type-Options", "nosniff");
+        if (!reply->encoding.empty()) response.set_header("Content-Encoding", reply->encoding);
+        response.set_content(std::move(reply->body), reply->type);
     });
 }
 

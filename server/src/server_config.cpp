@@ -59,6 +59,7 @@ std::optional<std::string> ApplyFile(const std::string& path, ServerConfig& conf
         config.defaultLeaderboard = json.value("defaultLeaderboard", config.defaultLeaderboard);
         config.pagePollMillis = json.value("pagePollMillis", config.pagePollMillis);
         config.topCacheMillis = json.value("topCacheMillis", config.topCacheMillis);
+        config.playDir = json.value("playDir", config.playDir);
         if (json.contains("achievements")) {
             config.achievements.clear();
             for (const auto& [id, steps] : json.at("achievements").items()) config.achievements[id] = steps.get<std::int64_t>();
@@ -110,6 +111,7 @@ std::optional<std::string> ServerConfig::Parse(const std::vector<std::string>& a
         {"--rate-burst", [&](const std::string& v) { return ParseNumber(v, config.rateBurst); }},
         {"--page-poll-ms", [&](const std::string& v) { return ParseNumber(v, config.pagePollMillis); }},
         {"--top-cache-ms", [&](const std::string& v) { return ParseNumber(v, config.topCacheMillis); }},
+        {"--play-dir", [&](const std::string& v) { config.playDir = v; return !v.empty(); }},
         {"--database-url-file", [&](const std::string& v) {
              std::string url;
              if (ReadFile(v, url)) return false;
@@ -131,7 +133,7 @@ std::string ServerConfig::Usage() {
     return "usage: swerve-server [--config FILE.json] [--listen ADDRESS] [--port N] [--threads N]\n"
            "                     [--score-writers N]\n"
            "                     [--score-ceiling N] [--points-per-second X] [--rate-limit X] [--rate-burst N]\n"
-           "                     [--page-poll-ms N] [--top-cache-ms N] [--database-url-file FILE]\n"
+           "                     [--page-poll-ms N] [--top-cache-ms N] [--play-dir DIR] [--database-url-file FILE]\n"
            "The database URL is read from $SWERVE_DATABASE_URL or from the file named by --database-url-file\n"
            "or the config's \"databaseUrlFile\".\n";
 }

@@ -29,6 +29,8 @@ struct ServerConfig {
     int transferCodeSeconds = 600;
     std::string defaultLeaderboard = "leaderboard_best_score";
     int pagePollMillis = 5000;
+    // The browser build's folder, served at /play/ beside the leaderboard page; empty serves none.
+    std::string playDir;
     // How long a top read is served again from memory; a report that could enter the top drops it.
     int topCacheMillis = 1000;
     // The achievements the game has and the steps that unlock each (1 for those unlocked at once).
