@@ -165,6 +165,9 @@ void HttpApi::Routes() {
         const json body = RequestInput::Object(request.body);
         std::string name = RequestInput::Text(body, fields::kDisplayName, kMaxDisplayName, std::string());
         if (body.contains(fields::kDisplayName) && name.empty()) throw ApiError(400, "\"displayName\" must be 1-32 characters");
+        // A name of spaces alone shows as a blank row on every leaderboard.
+        if (!name.empty() && name.find_first_not_of(' ') == std::string::npos)
+            throw ApiError(400, "\"displayName\" must have a character that is not a space");
         const Accounts::SignedIn created = accounts.Create(name);
         response.status = 201;
         return json{{fields::kPlayerId, created.player.id}, {fields::kToken, created.token}, {fields::kDisplayName, created.player.displayName}};

@@ -54,6 +54,7 @@ TEST_F(BadInputTest, EachGets4xxWithJsonErrorAndNothingIsStored) {
         {"not an object", "POST", "/v1/accounts", "[\"Ana\"]", "", 400},
         {"name of the wrong type", "POST", "/v1/accounts", R"({"displayName": 7})", "", 400},
         {"empty name", "POST", "/v1/accounts", R"({"displayName": ""})", "", 400},
+        {"name of spaces alone", "POST", "/v1/accounts", R"({"displayName": "   "})", "", 400},
         {"name too long", "POST", "/v1/accounts", json{{"displayName", std::string(33, 'a')}}.dump(), "", 400},
         {"name with a control character", "POST", "/v1/accounts", R"({"displayName": "a\u0007b"})", "", 400},
         {"body over 128 KiB", "POST", "/v1/accounts", json{{"displayName", std::string(130 * 1024, 'a')}}.dump(), "", 413},
