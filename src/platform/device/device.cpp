@@ -16,6 +16,12 @@ void Device::Vibrate() {
     notices.Info("Device: vibrate (no controller to rumble)");
 }
 
+void Device::SetLanguageOverride(std::string tag) {
+    if (!tag.empty() && !HasTextsIn(tag))
+        Log::Warning("Device: there are no texts in the language \"" + tag + "\"; English is used");
+    languageOverride = std::move(tag);
+}
+
 Language Device::SystemLanguage() const {
     if (!languageOverride.empty()) return MatchLanguage(languageOverride);
     if (!backend) return Language::English;

@@ -27,8 +27,9 @@ public:
     // The language of the first preferred locale, English when there is none; an override (the runner's
     // --lang) wins over the system.
     Language SystemLanguage() const;
-    // An empty tag removes the override.
-    void SetLanguageOverride(std::string tag) { languageOverride = std::move(tag); }
+    // An empty tag removes the override. A language the game has no texts in falls back to English,
+    // and a warning says so.
+    void SetLanguageOverride(std::string tag);
     const std::string& LanguageOverride() const { return languageOverride; }
 
     // Asks the application to end after this frame; the runner reads QuitRequested().

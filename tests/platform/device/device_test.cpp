@@ -63,6 +63,25 @@ TEST(Device, MatchLanguageLooksAtTheCodeAlone) {
         EXPECT_EQ(MatchLanguage(en), Language::English) << en;
 }
 
+// An override the game has no texts in falls back to English and says so, once, naming the tag.
+TEST(Device, AnOverrideWithoutTextsFallsBackToEnglishWithAWarning) {
+    struct Case {
+        const char* tag;
+        bool warned;
+    };
+    for (const Case c : {Case{"xx-YY", true}, Case{"fr", true}, Case{"ptx", true}, Case{"pt-BR", false}, Case{"EN", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.tag);
+        World world;
+        Device& device = world.GetOrAddService<Device>();
+        platform::LogCapture log;
+        device.SetLanguageOverride(c.tag);
+        EXPECT_EQ(log.Count("Device: there are no texts in the language \"" + std::string(c.tag) + "\"; English is used"), c.warned ? 1 : 0);
+        if (c.warned) {
+            EXPECT_EQ(device.SystemLanguage(), Language::English);
+        }
+    }
+}
+
 TEST(Device, WithoutABackendTheLanguageIsEnglishUnlessOverridden) {
     World world;
     Device& device = world.GetOrAddService<Device>();
