@@ -42,7 +42,7 @@ Autoplay::Autoplay(platform::World& world, const platform::AutoplayRequest& requ
       request(request),
       buttons(std::move(buttons)),
       random(request.seed ^ kOwnSeed) {
-    input.AddFeeder(*this);
+    input.AddFeeder(*this, platform::FramePhase::Script);
     platform::Log::Info(request.runs ? "Autoplay: " + std::to_string(*request.runs) + " runs, then quit" : "Autoplay: on");
 }
 

@@ -16,7 +16,7 @@ namespace platform {
 LocalAdNetwork::LocalAdNetwork(World& world, AdNetworkSettings settings)
     : world(world), settings(std::move(settings)), screen(world),
       rewardedVideo(std::make_unique<LocalRewardedVideo>(*this)) {
-    world.AddHook(*this);
+    world.AddHook(*this, FramePhase::Services);
 }
 
 LocalAdNetwork::~LocalAdNetwork() { world.RemoveHook(*this); }

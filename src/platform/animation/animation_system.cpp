@@ -6,7 +6,7 @@
 
 namespace platform {
 
-AnimationSystem::AnimationSystem(World& world) : world(world) { world.AddHook(*this); }
+AnimationSystem::AnimationSystem(World& world) : world(world) { world.AddHook(*this, FramePhase::Animation); }
 
 AnimationSystem::~AnimationSystem() {
     world.RemoveHook(*this);

@@ -50,9 +50,9 @@ void ApplyNetworkSetting(World& world, const nlohmann::json& config, bool offlin
     world.GetOrAddService<Connectivity>().offline = offline;
 }
 
-// Frame hooks run phase by phase in the order they were added. Input phase: the window's events, then
-// the script (both feed Input, which settles the frame's touches), then the interface's presses. The
-// renderer comes before the interface, which draws through it.
+// Each service joins the frame at its own phase (FramePhase), so the order of the lines below is the
+// order of creation only: the renderer comes before the interface, which draws through it, and the host
+// before the Device, which it provides.
 void AddFrameServices(World& world, const WorldSettings& settings) {
     RenderBackend* backend = settings.backend;
     ScriptPlayer::KeyNames keyNames;

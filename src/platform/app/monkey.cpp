@@ -39,7 +39,7 @@ void Monkey::Attach(World& into) {
     Detach();
     world = &into;
     input = &into.GetOrAddService<Input>();
-    input->AddFeeder(*this);
+    input->AddFeeder(*this, FramePhase::Script);
     // A new start of the game: whatever the finger did in the world before is gone with it.
     dragFramesLeft = backgroundFramesLeft = 0;
 }

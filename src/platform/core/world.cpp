@@ -46,7 +46,7 @@ void World::Frame(float dt) {
     time.BeginFrame(dt);
     bool stepping = !pause.Paused();
     if (stepping) time.Advance(dt);
-    for (FrameHook* h : hooks) h->Input(*this);
+    EachHook([this](FrameHook& h) { h.Input(*this); });
     if (!stepping && !pause.Paused()) {
         time.Advance(dt);
         stepping = true;
@@ -56,15 +56,15 @@ void World::Frame(float dt) {
         RunFixedSteps();
         RunUpdates(time.deltaTime);
         RunTimers();
-        for (FrameHook* h : hooks) h->Animate(*this, time.deltaTime);
+        EachHook([this](FrameHook& h) { h.Animate(*this, time.deltaTime); });
     } else if (!pause.InBackground()) {
-        for (FrameHook* h : hooks) h->AnimateHeld(*this, dt);
+        EachHook([this, dt](FrameHook& h) { h.AnimateHeld(*this, dt); });
     }
     if (!pause.InBackground())
-        for (FrameHook* h : hooks) h->Render(*this);
+        EachHook([this](FrameHook& h) { h.Render(*this); });
     FlushDestroyed();
     scenes.ApplyPendingLoad();
-    for (FrameHook* h : hooks) h->EndOfFrame(*this);
+    EachHook([this](FrameHook& h) { h.EndOfFrame(*this); });
 }
 
 void World::SetInBackground(bool inBackground) {
@@ -100,7 +100,7 @@ void World::RunFixedSteps() {
     int steps = 0;
     // The tolerance keeps a frame time equal to the step from losing a step to rounding.
     while (fixedAccumulator + 1e-7 >= step && steps < kMaxFixedStepsPerFrame) {
-        for (FrameHook* h : hooks) h->FixedStep(*this, time.fixedDeltaTime);
+        EachHook([this](FrameHook& h) { h.FixedStep(*this, time.fixedDeltaTime); });
         fixedAccumulator -= step;
         ++steps;
     }
@@ -340,7 +340,18 @@ std::vector<GameObject*> World::RootObjects(const Scene* scene) const {
     return roots;
 }
 
-void World::RemoveHook(FrameHook& hook) { std::erase(hooks, &hook); }
+void World::AddHook(FrameHook& hook, FramePhase phase) {
+    auto later = std::ranges::find_if(hooks, [phase](const PhasedHook& h) { return h.phase > phase; });
+    hooks.insert(later, {&hook, phase});
+}
+
+bool World::StillHooked(const FrameHook* hook) const {
+    return std::ranges::any_of(hooks, [hook](const PhasedHook& h) { return h.hook == hook; });
+}
+
+void World::RemoveHook(FrameHook& hook) {
+    std::erase_if(hooks, [&hook](const PhasedHook& h) { return h.hook == &hook; });
+}
 
 void World::ScheduleCall(Component& target, std::string handler, float seconds) {
     delayedCalls.push_back({Ref<Component>(&target), std::move(handler), time.time + seconds, time.frameCount + 1});

@@ -98,7 +98,8 @@ public:
         if (S* s = FindService<S>()) return *s;
         return AddService<S>(*this);
     }
-    void AddHook(FrameHook& hook) { hooks.push_back(&hook); }
+    // Joins the frame at `phase`: after every hook of that phase and of the phases before it.
+    void AddHook(FrameHook& hook, FramePhase phase);
     void RemoveHook(FrameHook& hook);
 
     // Called by Component::Invoke and StartRoutine.
@@ -147,7 +148,22 @@ private:
     std::vector<GameObject*> pendingDestroy;
     std::vector<GameObject*> torn;  // during FlushDestroyed: every object whose hooks have run
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services;
-    std::vector<FrameHook*> hooks;
+    struct PhasedHook {
+        FrameHook* hook;
+        FramePhase phase;
+    };
+    // Calls `step` on every hook in the order of the frame. A hook added by another one during the walk
+    // (a service made by a handler) joins at the next step; one removed meanwhile is not called.
+    template <class Step>
+    void EachHook(Step step) {
+        walking.clear();
+        for (const PhasedHook& h : hooks) walking.push_back(h.hook);
+        for (std::size_t i = 0; i < walking.size(); ++i)
+            if (StillHooked(walking[i])) step(*walking[i]);
+    }
+    bool StillHooked(const FrameHook* hook) const;
+    std::vector<PhasedHook> hooks;  // in the order of their phases, then of their adding
+    std::vector<FrameHook*> walking;
     PauseState pause;
     double fixedAccumulator = 0;
 };

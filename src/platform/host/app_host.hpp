@@ -17,10 +17,9 @@ public:
     virtual ~AppHost() = default;
 
     virtual RenderBackend& Backend() = 0;
-    // Joins the world: the event source that feeds input, and the services that need the system
-    // (the Device with its locales and rumble).
-    // Called once, before any other frame hook is added, so that events come first in the frame.
-    // The host must outlive the world.
+    // Joins the world: the event source that feeds input, in the frame's first phase
+    // (FramePhase::HostEvents), and the services that need the system (the Device with its locales and
+    // rumble). Called once, before anything asks for the Device. The host must outlive the world.
     virtual void Attach(World& world) = 0;
     // True once the window was closed or the system asked the application to end.
     virtual bool CloseRequested() const = 0;

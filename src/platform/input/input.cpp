@@ -47,9 +47,23 @@ const char* TouchPhaseName(TouchPhase phase) {
     return "?";
 }
 
-Input::Input(World& world) : world(world), hook(std::make_unique<InputHook>(*this)) { world.AddHook(*hook); }
+// A feeder in the frame: asked for its events in its own phase, before Input's.
+class Input::FeederHook final : public FrameHook {
+public:
+    FeederHook(InputFeeder& feeder, platform::Input& into) : feeder(feeder), into(into) {}
+    void Input(World&) override { feeder.Feed(into); }
+    InputFeeder& feeder;
 
-Input::~Input() { world.RemoveHook(*hook); }
+private:
+    platform::Input& into;
+};
+
+Input::Input(World& world) : world(world), hook(std::make_unique<InputHook>(*this)) { world.AddHook(*hook, FramePhase::Input); }
+
+Input::~Input() {
+    for (auto& feeder : feeders) world.RemoveHook(*feeder);
+    world.RemoveHook(*hook);
+}
 
 const std::vector<Touch>& Input::Touches() const { return claimed.pointer ? kNoTouches : touches; }
 
@@ -119,8 +133,21 @@ void Input::KeyDown(std::string name) { Enqueue({EventKind::KeyDown, 0, {}, KeyN
 void Input::KeyUp(std::string name) { Enqueue({EventKind::KeyUp, 0, {}, KeyName(name)}); }
 void Input::CancelAll() { Enqueue({EventKind::CancelAll, 0, {}, {}}); }
 
-void Input::AddFeeder(InputFeeder& feeder) { feeders.push_back(&feeder); }
-void Input::RemoveFeeder(InputFeeder& feeder) { std::erase(feeders, &feeder); }
+void Input::AddFeeder(InputFeeder& feeder, FramePhase phase) {
+    if (phase != FramePhase::HostEvents && phase != FramePhase::Script)
+        throw std::logic_error("an input feeder joins the frame with the host's events or with the scripts");
+    RemoveFeeder(feeder);
+    feeders.push_back(std::make_unique<FeederHook>(feeder, *this));
+    world.AddHook(*feeders.back(), phase);
+}
+
+void Input::RemoveFeeder(InputFeeder& feeder) {
+    std::erase_if(feeders, [&](const std::unique_ptr<FeederHook>& hooked) {
+        if (&hooked->feeder != &feeder) return false;
+        world.RemoveHook(*hooked);
+        return true;
+    });
+}
 
 void Input::AddClaimant(InputClaimant& claimant, ClaimLayer layer) {
     RemoveClaimant(claimant);
@@ -136,7 +163,6 @@ void Input::RemoveClaimant(InputClaimant& claimant) {
 void Input::Settle() {
     claimed = {};
     BeginFrame();
-    for (InputFeeder* feeder : std::vector<InputFeeder*>(feeders)) feeder->Feed(*this);
     ApplyQueue();
     Publish();
     AskClaimants();

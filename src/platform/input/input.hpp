@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/frame_hook.hpp"
 #include "platform/core/service.hpp"
 #include "platform/core/vec2.hpp"
 #include "platform/input/input_claimant.hpp"
@@ -16,7 +17,6 @@ namespace platform {
 // (the SDL layer) names them so, and nothing above it knows of Escape.
 inline constexpr const char* kBackKey = "Back";
 
-class FrameHook;
 class InputFeeder;
 class World;
 
@@ -24,7 +24,8 @@ class World;
 //
 // Feeding: event sources call PointerDown/Move/Up/Cancel, Hover, KeyDown/KeyUp at any time; the calls
 // are queued and take effect at the next Input phase, in the order they were made. Feeders added with
-// AddFeeder are asked for their events at the start of that phase. One frame shows at most one change
+// AddFeeder are asked for their events in their own phase of the frame (the host's events, then
+// scripts and automatic players), which comes before Input's. One frame shows at most one change
 // of life per pointer and per key: a pointer that goes down and up within a frame is Began in that
 // frame and Ended in the next, and a key pressed and released within a frame is down for one frame.
 // That way a tap shorter than a frame is never lost and a press is always seen as down, then up.
@@ -80,7 +81,8 @@ public:
     // loses focus.
     void CancelAll();
 
-    void AddFeeder(InputFeeder& feeder);
+    // `phase` is FramePhase::HostEvents or FramePhase::Script: a feeder speaks before Input settles.
+    void AddFeeder(InputFeeder& feeder, FramePhase phase);
     void RemoveFeeder(InputFeeder& feeder);
 
     // Overlays that may take the frame's pointer and keys. A claimant removes itself before it goes.
@@ -90,7 +92,7 @@ public:
     bool PointerClaimed() const { return claimed.pointer; }
     bool KeysClaimed() const { return claimed.keys; }
 
-    // The Input phase: asks the feeders, applies the queued events and settles every phase. The frame
+    // The Input phase: applies the queued events, settles every phase and asks the claimants. The frame
     // hook calls it; tests driving no world frame may call it themselves.
     void Settle();
 
@@ -132,8 +134,9 @@ private:
     void AskClaimants();
 
     World& world;
+    class FeederHook;
     std::unique_ptr<FrameHook> hook;
-    std::vector<InputFeeder*> feeders;
+    std::vector<std::unique_ptr<FeederHook>> feeders;
     struct Claimant {
         InputClaimant* claimant;
         ClaimLayer layer;

@@ -4,8 +4,9 @@ namespace platform {
 
 class Input;
 
-// Something that turns outside events into Input's feeding calls at the start of each Input phase,
-// before Input settles the frame's touches and keys (the script player, a window's event source).
+// Something that turns outside events into Input's feeding calls (the script player, a window's event
+// source), asked once a frame in the phase it joined with (Input::AddFeeder), before Input settles the
+// frame's touches and keys.
 class InputFeeder {
 public:
     virtual ~InputFeeder() = default;

@@ -182,7 +182,7 @@ private:
 ScriptPlayer::ScriptPlayer(World& world, std::vector<ScriptEvent> events, WidgetLocator locator)
     : world(world), input(world.GetOrAddService<Input>()), events(std::move(events)),
       fired(this->events.size(), false), locator(std::move(locator)) {
-    input.AddFeeder(*this);
+    input.AddFeeder(*this, FramePhase::Script);
 }
 
 ScriptPlayer::~ScriptPlayer() { input.RemoveFeeder(*this); }

@@ -265,7 +265,7 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : world(world), impl(std::make_unique<Impl>(CollisionLayers::Of(world))) {
-    world.AddHook(*this);
+    world.AddHook(*this, FramePhase::Physics);
 }
 
 PhysicsWorld::~PhysicsWorld() {

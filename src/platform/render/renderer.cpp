@@ -37,7 +37,7 @@ float DrawnPixels(const DrawQuad& quad) {
 
 Renderer::Renderer(World& world, RenderBackend& backend) : world(world), backend(backend) {
     RefreshScreen();
-    world.AddHook(*this);
+    world.AddHook(*this, FramePhase::Render);
 }
 
 Renderer::~Renderer() { world.RemoveHook(*this); }

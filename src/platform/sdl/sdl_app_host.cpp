@@ -33,7 +33,7 @@ DisplayOptions ToDisplayOptions(const HostSettings& settings) {
     return options;
 }
 
-// Pumps SDL's events at the start of each Input phase, before any other feeder: the window's own
+// Pumps SDL's events in the frame's first phase, before any script or player feeds Input: the window's own
 // events are handled here, the rest are input for the game. It outlives the world it is attached to.
 class SdlAppHost : public AppHost, public InputFeeder {
 public:
@@ -42,7 +42,7 @@ public:
 
     RenderBackend& Backend() override { return display.Backend(); }
     void Attach(World& world) override {
-        world.GetOrAddService<Input>().AddFeeder(*this);
+        world.GetOrAddService<Input>().AddFeeder(*this, FramePhase::HostEvents);
         source = std::make_unique<SdlInputSource>(world);
         background = std::make_unique<SdlBackgroundWatch>(world, !headless);
         attached = &world;

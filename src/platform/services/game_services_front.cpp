@@ -21,7 +21,7 @@ constexpr const char* kNoUser = "no user is signed in";
 GameServicesFront::GameServicesFront(World& world, ServicesSettings settings, std::unique_ptr<ServicesBackend> backend)
     : world(world), settings(std::move(settings)), overlay(world, {}), backend(std::move(backend)) {
     this->backend->Attach(*this);
-    world.AddHook(*this);
+    world.AddHook(*this, FramePhase::Services);
 }
 
 GameServicesFront::~GameServicesFront() { world.RemoveHook(*this); }

@@ -45,7 +45,7 @@ AudioDevice::AudioDevice(World& world, AudioOutput wanted) : world(world), hook(
         backend = std::make_unique<NullAudioBackend>();
         opened = AudioOutput::Silent;
     }
-    world.AddHook(*hook);
+    world.AddHook(*hook, FramePhase::Sound);
 }
 
 AudioDevice::~AudioDevice() {

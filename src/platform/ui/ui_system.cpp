@@ -53,7 +53,7 @@ UiSystem::UiSystem(World& world) : world(world) {
     // Input first, so that its hook, which asks the claimants, runs before this one reads the pointer.
     claimsFrom = &world.GetOrAddService<platform::Input>();
     claimsFrom->AddClaimant(*this, ClaimLayer::Panel);
-    world.AddHook(*this);
+    world.AddHook(*this, FramePhase::Interface);
     JoinRenderer();
 }
 

@@ -58,7 +58,7 @@ private:
 struct WorldPauseTest : ::testing::Test {
     WorldPauseTest() {
         world.random.Seed(1);
-        world.AddHook(phases);
+        world.AddHook(phases, FramePhase::HostEvents);
         world.CreateObject("Ticker").AddComponent<Ticker>(journal);
         world.Frame(kDt);  // start steps, and the routine's first wait
         world.Frame(kDt);

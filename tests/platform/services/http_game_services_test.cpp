@@ -233,8 +233,8 @@ private:
     std::thread thread;
 };
 
-// Whether the frame is between the start of its Input phase and its end; added before the platform, so
-// that its Input runs first.
+// Whether the frame is between the start of its Input phase and its end; it joins the frame with the
+// host's events, so that its Input runs before the platform's.
 class FrameWatch : public platform::FrameHook {
 public:
     void Input(platform::World&) override { inFrame = true; }
@@ -258,7 +258,7 @@ public:
            const char* language = "en")
         : game(data, GameWorld::Options{.language = language}) {
         game.LoadEmptyScene();
-        game.world().AddHook(watch);
+        game.world().AddHook(watch, platform::FramePhase::HostEvents);
         services = static_cast<HttpGameServices*>(&GameServices::Install(
             game.world(), std::make_unique<HttpGameServices>(game.world(), std::move(settings),
                                                              HttpGameServices::Options{url, data / AccountFile::kFileName})));
