@@ -1,9 +1,8 @@
 #include "ads/ad_identifiers.hpp"
 
-#include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/configuration.hpp"
 #include "platform/data/load_error.hpp"
-#include "platform/data/scene_loader.hpp"
 #include "platform/data/struct_fields.hpp"
 
 #include <algorithm>
@@ -42,17 +41,17 @@ void AdIdentifiers::Describe(platform::StructFields<AdIdentifiers>& s) {
         .Required("sample", &AdIdentifiers::sample);
 }
 
-AdIdentifiers AdIdentifiers::Of(platform::World& world) {
-    auto* assets = world.FindService<platform::Assets>();
-    if (!assets) throw LoadError(Assets::kConfigFile, "/ads", "expected the advertising identifiers, but there are no assets");
-    const nlohmann::json config = platform::SceneLoader::ParseFile(*assets, Assets::kConfigFile);
-    if (!config.is_object() || !config.contains("ads"))
-        throw LoadError(Assets::kConfigFile, "/ads", "expected the advertising identifiers");
-    platform::LoadContext ctx(world, *assets, Assets::kConfigFile);
-    auto scope = ctx.Enter("ads");
+AdIdentifiers AdIdentifiers::FromJson(const nlohmann::json& ads, platform::LoadContext& ctx) {
     AdIdentifiers ids;
-    platform::FieldCodec<AdIdentifiers>::Read(config["ads"], ids, ctx);
+    platform::FieldCodec<AdIdentifiers>::Read(ads, ids, ctx);
     return ids;
+}
+
+AdIdentifiers AdIdentifiers::Of(const platform::World& world) {
+    const platform::Configuration* config = platform::Configuration::Of(world);
+    const AdIdentifiers* ids = config ? config->Find<AdIdentifiers>() : nullptr;
+    if (!ids) throw LoadError(Assets::kConfigFile, "/ads", "expected the advertising identifiers");
+    return *ids;
 }
 
 }  // namespace game

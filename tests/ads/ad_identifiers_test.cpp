@@ -1,8 +1,11 @@
 #include "ads/ad_identifiers.hpp"
 
+#include "ads/register_ads.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/configuration.hpp"
 #include "platform/data/load_error.hpp"
+#include "platform/data/registry.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -14,14 +17,20 @@ namespace game {
 namespace ad_identifiers_test {
 namespace {
 
-// The identifiers as a config.json of their own assets folder holds them, with one part replaced.
-AdIdentifiers ReadConfig(const std::string& ads) {
+// The identifiers as a config.json of their own assets folder holds them, with one part replaced, read
+// as a world's build reads the file, with the sections the game's advertising adds.
+AdIdentifiers ReadFile(const std::string& config) {
     testsupport::TempFolder folder("ad-identifiers");
-    std::ofstream(folder.File("config.json")) << R"({"scenes": ["scenes/menu.json"], "ads": )" << ads << "}";
+    std::ofstream(folder.File("config.json")) << config;
+    platform::Registry registry;
+    RegisterAds(registry);
     platform::World world;
-    world.AddService<platform::Assets>(world, folder.Path());
+    auto& assets = world.AddService<platform::Assets>(world, folder.Path());
+    platform::Configuration::Load(world, assets, registry.Sections());
     return AdIdentifiers::Of(world);
 }
+
+AdIdentifiers ReadConfig(const std::string& ads) { return ReadFile(R"({"ads": )" + ads + "}"); }
 
 std::string Ads(const std::string& testDevice, const std::string& productionBanner, bool withSample = true) {
     const std::string units = R"({"banner": "b", "interstitial": "i", "rewardedVideo": "r"})";
@@ -60,6 +69,15 @@ TEST(AdIdentifiers, EveryIdentifierIsRequiredAndTheTestDeviceIsHexadecimal) {
             EXPECT_EQ(e.jsonPath, bad.path);
             EXPECT_EQ(e.problem.substr(0, std::string(bad.problem).size()), bad.problem);
         }
+    }
+}
+
+TEST(AdIdentifiers, AFileWithoutThemIsReadButAskingForThemIsALoadError) {
+    try {
+        ReadFile("{}");
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::LoadError& e) {
+        EXPECT_EQ(e.what(), std::string("config.json: /ads: expected the advertising identifiers"));
     }
 }
 

@@ -215,6 +215,46 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerStopsOnLoadError,
                                          LoadFailure{"bad_config", std::nullopt, "config.json", "/scenes/1"},
                                          LoadFailure{"runner/scenes", std::nullopt, "config.json", "/"}));
 
+// The game's own assets, but for a config.json whose top-level key `from` is spelt `to`.
+fs::path GameAssetsWithKey(const TempFolder& folder, const std::string& from, const std::string& to) {
+    const fs::path assets = folder.Path() / "assets";
+    fs::create_directories(assets);
+    for (const auto& entry : fs::directory_iterator(GameAssets()))
+        if (entry.path().filename() != "config.json") fs::create_symlink(entry.path(), assets / entry.path().filename());
+    std::ifstream in(GameAssets() / "config.json");
+    Json config = Json::parse(in);
+    config[to] = config[from];
+    config.erase(from);
+    std::ofstream(assets / "config.json") << config.dump(2);
+    return assets;
+}
+
+struct MisspeltKey {
+    std::string key;
+    std::string misspelt;
+};
+
+void PrintTo(const MisspeltKey& k, std::ostream* os) { *os << k.misspelt; }
+
+class RunnerRefusesAMisspeltSection : public ::testing::TestWithParam<MisspeltKey> {};
+
+TEST_P(RunnerRefusesAMisspeltSection, WithStatusOneAndOneLineNamingTheFileAndTheKey) {
+    TempFolder folder;
+    const std::string& misspelt = GetParam().misspelt;
+    RunResult result = RunWithArgs({"--headless", "--frames", "1", "--data-dir", (folder.Path() / "data").string(),
+                                    "--assets", GameAssetsWithKey(folder, GetParam().key, misspelt).string()},
+                                   folder);
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(result.stderrLines.size(), 1u) << ::testing::PrintToString(result.stderrLines);
+    EXPECT_EQ(result.stderrLines[0], "error: config.json: /" + misspelt + ": unknown key \"" + misspelt +
+                                         "\" of the configuration; expected one of adNetwork, ads, collisionLayers, "
+                                         "offline, scenes, services");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerRefusesAMisspeltSection,
+                         ::testing::Values(MisspeltKey{"adNetwork", "adnetwrok"},
+                                           MisspeltKey{"collisionLayers", "colisionLayers"}));
+
 TEST(Runner, SavesScreenshotsOfTheWindowSizeAtTheFramesAskedFor) {
     TempFolder folder;
     SwerveRun run = FixtureRun();

@@ -2,9 +2,6 @@
 
 #include "platform/adnet/local_ad_network.hpp"
 #include "platform/core/world.hpp"
-#include "platform/data/assets.hpp"
-#include "platform/data/load_context.hpp"
-#include "platform/data/scene_loader.hpp"
 
 namespace platform {
 
@@ -17,27 +14,23 @@ public:
     std::unique_ptr<AdNetwork> network;
 };
 
-std::unique_ptr<AdNetwork> MakeLocalNetwork(World& world) {
-    AdNetworkSettings settings;
-    if (auto* assets = world.FindService<Assets>()) {
-        const nlohmann::json config = SceneLoader::ParseFile(*assets, Assets::kConfigFile);
-        if (config.is_object() && config.contains("adNetwork")) {
-            LoadContext ctx(world, *assets, Assets::kConfigFile);
-            auto scope = ctx.Enter("adNetwork");
-            settings = AdNetworkSettings::FromJson(config["adNetwork"], ctx);
-        }
-    }
-    return std::make_unique<LocalAdNetwork>(world, std::move(settings));
-}
-
 }  // namespace
 
 AdNetwork& AdNetwork::Of(World& world) {
     if (auto* slot = world.FindService<AdNetworkSlot>()) return *slot->network;
-    return Install(world, MakeLocalNetwork(world));
+    return Create(world, AdNetworkSettings{});
+}
+
+AdNetwork& AdNetwork::Create(World& world, AdNetworkSettings settings) {
+    return Install(world, std::make_unique<LocalAdNetwork>(world, std::move(settings)));
 }
 
 AdNetwork& AdNetwork::Install(World& world, std::unique_ptr<AdNetwork> network) {
+    if (auto* slot = world.FindService<AdNetworkSlot>()) {
+        // The one it replaces leaves the frame before the new one is handed out.
+        slot->network = std::move(network);
+        return *slot->network;
+    }
     return *world.AddService<AdNetworkSlot>(std::move(network)).network;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/adnet/ad_network_settings.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,9 +47,12 @@ class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
 
-    // The world's network; the runner installs one, and a world without one gets the local network.
+    // The world's network: BuildWorld makes it; a world made by hand gets the local network with the
+    // default settings at its first use.
     static AdNetwork& Of(World& world);
-    // Makes `network` the world's network; call it before the first Of.
+    // Makes the world's network, the local one, from the "adNetwork" section.
+    static AdNetwork& Create(World& world, AdNetworkSettings settings);
+    // Makes `network` the world's network, in place of the one it had, if any.
     static AdNetwork& Install(World& world, std::unique_ptr<AdNetwork> network);
 
     // Nothing waits for it and no completion is reported.

@@ -19,7 +19,6 @@
 #if defined(__EMSCRIPTEN__)
 #include "platform/browser/browser_app_host.hpp"
 #endif
-#include "platform/services/game_services.hpp"
 #include "platform/sound/audio_device.hpp"
 
 #include <algorithm>
@@ -217,8 +216,6 @@ AppHost& Runner::OpenHost(World& built) {
         trace = std::make_unique<TraceWriter>(registry, options.trace, options.traceOnly, options.traceObjects);
         if (!trace->IsOpen()) throw UsageError("--trace " + options.trace + ": cannot write this file");
     }
-    // Built now so that a bad "services" entry stops the game before a window opens.
-    GameServices::Of(built);
     HostSettings settings;
     settings.title = game.name;
     settings.headless = options.headless;

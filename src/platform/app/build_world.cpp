@@ -1,53 +1,55 @@
 #include "platform/app/build_world.hpp"
 
+#include "platform/adnet/ad_network.hpp"
 #include "platform/animation/animation_system.hpp"
+#include "platform/app/offline_setting.hpp"
 #include "platform/core/connectivity.hpp"
 #include "platform/core/data_folder.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/configuration.hpp"
 #include "platform/data/load_error.hpp"
 #include "platform/data/registry.hpp"
+#include "platform/data/scene_build_list.hpp"
 #include "platform/data/scene_loader.hpp"
 #include "platform/device/device.hpp"
 #include "platform/host/app_host.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/script_player.hpp"
+#include "platform/physics/collision_layers.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/services/services_choice.hpp"
+#include "platform/services/game_services.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "platform/ui/widget_locator.hpp"
 
-#include <string>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-void RegisterBuildList(World& world, const Registry& types, const nlohmann::json& config) {
-    Assets& assets = *world.FindService<Assets>();
-    const std::string file = Assets::kConfigFile;
-    if (!config.is_object()) throw LoadError(file, "", "expected an object with a list \"scenes\"");
-    if (!config.contains("scenes")) throw LoadError(file, "", "expected a list \"scenes\" of scene files");
-    const nlohmann::json& scenes = config["scenes"];
-    if (!scenes.is_array() || scenes.empty())
-        throw LoadError(file, "/scenes", "expected a non-empty list of scene files");
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        if (!scenes[i].is_string() || scenes[i].get<std::string>().empty())
-            throw LoadError(file, "/scenes/" + std::to_string(i), "expected a scene file path such as \"scenes/menu.json\"");
-        files.push_back(scenes[i].get<std::string>());
-    }
-    SceneLoader::RegisterBuildList(world, assets, types, files);
+// The "scenes" section is the one every game needs: without it there is nothing to load.
+void RegisterBuildList(World& world, const Registry& types, const Configuration& config) {
+    const auto* list = config.Find<SceneBuildList>();
+    if (!list) throw LoadError(Assets::kConfigFile, "", "expected a list \"scenes\" of scene files");
+    SceneLoader::RegisterBuildList(world, *world.FindService<Assets>(), types, list->files);
 }
 
-void ApplyNetworkSetting(World& world, const nlohmann::json& config, bool offline) {
-    if (config.contains("offline")) {
-        if (!config["offline"].is_boolean()) throw LoadError(Assets::kConfigFile, "/offline", "expected true or false");
-        offline = offline || config["offline"].get<bool>();
-    }
+void ApplyNetworkSetting(World& world, const Configuration& config, bool offline) {
+    if (const auto* setting = config.Find<OfflineSetting>()) offline = offline || setting->offline;
     world.GetOrAddService<Connectivity>().offline = offline;
+}
+
+// The services made from the configuration, before any window opens: collision layers (read by every
+// scene that names a layer), the game-services platform (the command line's server before the
+// section's), the ad network. A section the file lacks gives the defaults.
+void AddConfiguredServices(World& world, const Configuration& config, const WorldSettings& settings) {
+    const auto* layers = config.Find<CollisionLayers>();
+    world.AddService<CollisionLayers>(layers ? *layers : CollisionLayers());
+    const auto* services = config.Find<ServicesSettings>();
+    GameServices::Create(world, services ? *services : ServicesSettings{}, settings.services);
+    const auto* adNetwork = config.Find<AdNetworkSettings>();
+    AdNetwork::Create(world, adNetwork ? *adNetwork : AdNetworkSettings{});
 }
 
 // Each service joins the frame at its own phase (FramePhase), so the order of the lines below is the
@@ -82,10 +84,10 @@ std::unique_ptr<World> BuildWorld(const WorldSettings& settings) {
     world->random.Seed(settings.seed);
     world->AddService<Assets>(*world, settings.assetsDir, settings.types);
     world->AddService<DataFolder>(settings.dataDir);
-    const nlohmann::json config = SceneLoader::ParseFile(*world->FindService<Assets>(), Assets::kConfigFile);
+    const Configuration& config = Configuration::Load(*world, *world->FindService<Assets>(), settings.types->Sections());
     RegisterBuildList(*world, *settings.types, config);
     ApplyNetworkSetting(*world, config, settings.offline);
-    if (settings.services) world->AddService<ServicesChoice>(*world).url = settings.services;
+    AddConfiguredServices(*world, config, settings);
     AddFrameServices(*world, settings);
     return world;
 }

@@ -19,8 +19,8 @@ class World;
 // What a world of the game is made of. The runner fills it from the command line; tests and benchmarks
 // fill in only what they need and get the same services, in the same order of the frame.
 struct WorldSettings {
-    // Every component type the scenes use (RegisterPlatformTypes, then the game's); it must outlive the
-    // world.
+    // Every component type the scenes use and every section of config.json (RegisterPlatformTypes, then
+    // the game's); it must outlive the world.
     Registry* types = nullptr;
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;  // an existing folder
@@ -39,10 +39,17 @@ struct WorldSettings {
     std::optional<std::string> services;  // the online server instead of config.json's; empty: local
 };
 
-// The world with its assets, data folder, scene build list and network setting (from the assets'
-// config.json), input,
-// device, script, renderer, interface, physics, animation and sound, every frame hook in the order of
-// the frame. Nothing is loaded yet. Throws LoadError for a config.json or script that cannot be used.
+// The world, made in this order:
+//   1. assets and data folder;
+//   2. the configuration: the assets' config.json, read once against the sections `types` knows (the
+//      platform's and the game's), any other top-level key refused;
+//   3. from it, the scene build list and the network setting, then the services: collision layers, the
+//      game-services platform, the ad network (made now, so that one that cannot start stops the game
+//      before a window opens);
+//   4. the host (window) when there is one, input, device, script, renderer, interface, physics,
+//      animation and sound.
+// Every frame hook joins at its own phase (FramePhase), whatever the order above. Nothing is loaded
+// yet. Throws LoadError for a config.json or script that cannot be used.
 std::unique_ptr<World> BuildWorld(const WorldSettings& settings);
 
 }  // namespace platform

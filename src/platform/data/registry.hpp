@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component_type.hpp"
+#include "platform/data/config_sections.hpp"
 #include "platform/data/registered_type.hpp"
 #include "platform/data/type_builder.hpp"
 
@@ -12,9 +13,13 @@
 
 namespace platform {
 
-// Every component type that data files may name. Each subsystem has one Register...(Registry&) list.
+// Every component type that data files may name, and every section of config.json. Each subsystem has
+// one Register...(Registry&) list.
 class Registry : public TypeDirectory {
 public:
+    ConfigSections& Sections() { return sections; }
+    const ConfigSections& Sections() const { return sections; }
+
     // Registers T under `name`; T needs a default constructor and a static Describe(TypeBuilder<T>&).
     template <class T>
     RegisteredType& Add(std::string name) {
@@ -42,6 +47,7 @@ public:
 private:
     std::map<std::string, std::unique_ptr<RegisteredType>> byName;
     std::map<std::type_index, const RegisteredType*> byType;
+    ConfigSections sections;
 };
 
 }  // namespace platform

@@ -1,19 +1,15 @@
 #include "platform/physics/collision_layers.hpp"
 
 #include "platform/core/world.hpp"
-#include "platform/data/assets.hpp"
+#include "platform/data/load_context.hpp"
 #include "platform/data/load_error.hpp"
-#include "platform/data/scene_loader.hpp"
 #include "platform/physics/collision_layer.hpp"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace platform {
 
 namespace {
-
-constexpr const char* kConfigKey = "collisionLayers";
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -49,13 +45,13 @@ CollisionLayers::CollisionLayers(const nlohmann::json& matrix, const std::string
                                 "expected " + Quoted(Name(a)) + " in this list, since " + Quoted(Name(a)) + " meets " + Quoted(Name(b)));
 }
 
+CollisionLayers CollisionLayers::FromJson(const nlohmann::json& matrix, LoadContext& ctx) {
+    return CollisionLayers(matrix, ctx.file, ctx.Path());
+}
+
 const CollisionLayers& CollisionLayers::Of(World& world) {
     if (const auto* layers = world.FindService<CollisionLayers>()) return *layers;
-    Assets* assets = world.FindService<Assets>();
-    if (!assets || !std::filesystem::exists(assets->Resolve(Assets::kConfigFile))) return world.AddService<CollisionLayers>();
-    nlohmann::json config = SceneLoader::ParseFile(*assets, Assets::kConfigFile);
-    if (!config.is_object() || !config.contains(kConfigKey)) return world.AddService<CollisionLayers>();
-    return world.AddService<CollisionLayers>(config[kConfigKey], Assets::kConfigFile, std::string("/") + kConfigKey);
+    return world.AddService<CollisionLayers>();
 }
 
 std::optional<int> CollisionLayers::Find(std::string_view name) const {

@@ -12,11 +12,12 @@
 
 namespace platform {
 
+class LoadContext;
 class World;
 
 // The collision layers of a world and which of them meet: colliders on layers that do not meet are
-// never paired, not even looked for. Read from the "collisionLayers" object of the assets' config.json,
-// which lists for each layer the layers it meets:
+// never paired, not even looked for. Read from the "collisionLayers" section of the assets' config.json
+// when the world is built, which lists for each layer the layers it meets:
 //   "collisionLayers": {"Default": ["Default", "Obstacles"], "Obstacles": ["Default"]}
 // The matrix must be symmetric and name "Default". Without that object there is one layer, "Default",
 // which meets itself.
@@ -28,7 +29,11 @@ public:
     // Throws LoadError naming `file` and the JSON path under `jsonPath` when `matrix` is not usable.
     CollisionLayers(const nlohmann::json& matrix, const std::string& file, const std::string& jsonPath);
 
-    // The world's layers: its service, else made once from its assets' config.json, else the default.
+    // The "collisionLayers" section where `ctx` stands.
+    static CollisionLayers FromJson(const nlohmann::json& matrix, LoadContext& ctx);
+
+    // The world's layers: its service (BuildWorld makes it from config.json), else the default, which a
+    // world made by hand gets at its first use.
     static const CollisionLayers& Of(World& world);
 
     std::optional<int> Find(std::string_view name) const;

@@ -3,16 +3,15 @@
 #include "platform/core/data_folder.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
-#include "platform/data/load_context.hpp"
-#include "platform/data/scene_loader.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/local_game_services.hpp"
 #include "platform/services/online/account_file.hpp"
 #include "platform/services/online/http_game_services.hpp"
-#include "platform/services/services_choice.hpp"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -25,25 +24,16 @@ public:
     std::unique_ptr<GameServices> platform;
 };
 
-// The online platform when the command line or config.json names a server, else the device's own.
-std::unique_ptr<GameServices> MakePlatform(World& world) {
-    ServicesSettings settings;
+// The online platform when the settings or the command line name a server, else the device's own.
+std::unique_ptr<GameServices> MakePlatform(World& world, ServicesSettings settings, const std::string& url) {
     std::shared_ptr<Sprite> panel, primary, secondary;
     if (auto* assets = world.FindService<Assets>()) {
-        const nlohmann::json config = SceneLoader::ParseFile(*assets, Assets::kConfigFile);
-        if (config.is_object() && config.contains("services")) {
-            LoadContext ctx(world, *assets, Assets::kConfigFile);
-            auto scope = ctx.Enter("services");
-            settings = ServicesSettings::FromJson(config["services"], ctx);
-        }
         auto sprite = [assets](const std::string& path) { return path.empty() ? nullptr : assets->Load<Sprite>(path); };
         panel = sprite(settings.panelSprite);
         primary = sprite(settings.primaryButtonSprite);
         secondary = sprite(settings.secondaryButtonSprite);
     }
     const auto* folder = world.FindService<DataFolder>();
-    const auto* choice = world.FindService<ServicesChoice>();
-    const std::string url = choice && choice->url ? *choice->url : settings.url;
     if (url.empty()) {
         auto local = std::make_unique<LocalGameServices>(
             world, std::move(settings), folder ? folder->File(ServicesDatabase::kFileName) : std::filesystem::path());
@@ -61,10 +51,20 @@ std::unique_ptr<GameServices> MakePlatform(World& world) {
 
 GameServices& GameServices::Of(World& world) {
     if (auto* slot = world.FindService<GameServicesSlot>()) return *slot->platform;
-    return Install(world, MakePlatform(world));
+    return Create(world, ServicesSettings{}, std::nullopt);
+}
+
+GameServices& GameServices::Create(World& world, ServicesSettings settings, const std::optional<std::string>& url) {
+    const std::string chosen = url ? *url : settings.url;
+    return Install(world, MakePlatform(world, std::move(settings), chosen));
 }
 
 GameServices& GameServices::Install(World& world, std::unique_ptr<GameServices> platform) {
+    if (auto* slot = world.FindService<GameServicesSlot>()) {
+        // The one it replaces leaves the frame before the new one is handed out.
+        slot->platform = std::move(platform);
+        return *slot->platform;
+    }
     return *world.AddService<GameServicesSlot>(std::move(platform)).platform;
 }
 

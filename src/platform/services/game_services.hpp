@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/services/saved_game.hpp"
+#include "platform/services/services_settings.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,9 +32,14 @@ public:
     using Opened = std::function<void(SavedGameStatus, SavedGameHandle)>;
     using Read = std::function<void(SavedGameStatus, std::vector<std::uint8_t>)>;
 
-    // The world's platform; the runner installs one, and a world without one gets the local platform.
+    // The world's platform: BuildWorld makes it; a world made by hand gets the local platform with
+    // the default settings at its first use.
     static GameServices& Of(World& world);
-    // Makes `platform` the world's platform; call it before the first Of.
+    // Makes the world's platform from the "services" section: the online one at `url` when it is given
+    // (the command line's choice; empty: the device's own), else at the section's address, else the
+    // device's own.
+    static GameServices& Create(World& world, ServicesSettings settings, const std::optional<std::string>& url);
+    // Makes `platform` the world's platform, in place of the one it had, if any.
     static GameServices& Install(World& world, std::unique_ptr<GameServices> platform);
 
     virtual void Configure(bool savedGames) = 0;

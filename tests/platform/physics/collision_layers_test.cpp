@@ -2,6 +2,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/configuration.hpp"
 #include "platform/data/registry.hpp"
 #include "platform/data/scene_loader.hpp"
 #include "platform/physics/collision_layers.hpp"
@@ -190,9 +191,14 @@ protected:
         world.types = &registry;
     }
 
-    void WriteConfig(const std::string& text) { std::ofstream(folder.File("config.json")) << text; }
+    // The file, read as a world's build reads it, and the layers made from it.
+    void WriteConfig(const std::string& text) {
+        std::ofstream(folder.File("config.json")) << text;
+        assets = &world.AddService<Assets>(world, folder.Path(), &registry);
+        const CollisionLayers* layers = Configuration::Load(world, *assets, registry.Sections()).Find<CollisionLayers>();
+        world.AddService<CollisionLayers>(layers ? *layers : CollisionLayers());
+    }
     std::vector<std::unique_ptr<GameObject>> Build(const char* text) {
-        if (!assets) assets = &world.AddService<Assets>(world, folder.Path(), &registry);
         return SceneLoader(world, *assets, registry).BuildTree(nlohmann::json::parse(text), "scenes/test.json");
     }
 
@@ -202,7 +208,7 @@ protected:
 };
 
 TEST_F(LayerFromFilesTest, ALayerNamedInAFileIsReadAndOneAbsentIsDefault) {
-    WriteConfig(R"({"scenes": [], "collisionLayers": {"Default": ["Default", "Crowd"], "Crowd": ["Default"]}})");
+    WriteConfig(R"({"collisionLayers": {"Default": ["Default", "Crowd"], "Crowd": ["Default"]}})");
     auto crowd = Build(R"({"name": "C", "components": [{"type": "BoxCollider2D", "isTrigger": true, "layer": "Crowd"}]})");
     auto plain = Build(R"({"name": "P", "components": [{"type": "BoxCollider2D"}]})");
     EXPECT_EQ(crowd[0]->GetComponent<BoxCollider2D>()->layer.name, "Crowd");
@@ -211,7 +217,7 @@ TEST_F(LayerFromFilesTest, ALayerNamedInAFileIsReadAndOneAbsentIsDefault) {
 }
 
 TEST_F(LayerFromFilesTest, AnUnknownLayerNameIsALoadErrorNamingFileAndPathAndTheLayers) {
-    WriteConfig(R"({"scenes": [], "collisionLayers": {"Default": ["Default", "Crowd"], "Crowd": ["Default"]}})");
+    WriteConfig(R"({"collisionLayers": {"Default": ["Default", "Crowd"], "Crowd": ["Default"]}})");
     try {
         Build(R"({"name": "C", "components": [{"type": "BoxCollider2D", "size": [1, 1]}, {"type": "BoxCollider2D", "layer": "Crwod"}]})");
         FAIL() << "loaded";
@@ -223,11 +229,10 @@ TEST_F(LayerFromFilesTest, AnUnknownLayerNameIsALoadErrorNamingFileAndPathAndThe
     }
 }
 
-TEST_F(LayerFromFilesTest, ABadMatrixInConfigFailsTheFirstLoadThatNeedsIt) {
-    WriteConfig(R"({"scenes": [], "collisionLayers": {"Default": ["Crowd"], "Crowd": []}})");
+TEST_F(LayerFromFilesTest, ABadMatrixInConfigIsALoadErrorWhenTheConfigurationIsRead) {
     try {
-        Build(R"({"name": "C", "components": [{"type": "BoxCollider2D", "layer": "Crowd"}]})");
-        FAIL() << "loaded";
+        WriteConfig(R"({"collisionLayers": {"Default": ["Crowd"], "Crowd": []}})");
+        FAIL() << "read";
     } catch (const LoadError& e) {
         EXPECT_EQ(e.file, "config.json");
         EXPECT_EQ(e.jsonPath, "/collisionLayers/Crowd");
