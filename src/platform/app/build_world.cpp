@@ -23,7 +23,6 @@
 #include "platform/ui/ui_system.hpp"
 #include "platform/ui/widget_locator.hpp"
 
-
 namespace platform {
 
 namespace {
