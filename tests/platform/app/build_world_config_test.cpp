@@ -116,8 +116,12 @@ TEST(BuildWorldConfig, ReadsEverySectionOnceAndMakesTheServicesFromThem) {
     ASSERT_NE(config, nullptr);
     const ServicesSettings* services = config->Find<ServicesSettings>();
     ASSERT_NE(services, nullptr);
-    EXPECT_EQ(services->leaderboards.size(), 1u);
-    EXPECT_EQ(services->achievements.size(), 3u);
+    std::ifstream file(std::filesystem::path(SWERVE_ASSETS_DIR) / "config.json");
+    const nlohmann::json written = nlohmann::json::parse(file);
+    EXPECT_EQ(services->leaderboards.size(), written["services"]["leaderboards"].size());
+    EXPECT_EQ(services->achievements.size(), written["services"]["achievements"].size());
+    ASSERT_FALSE(services->achievements.empty());
+    EXPECT_EQ(services->achievements[0].id, written["services"]["achievements"][0]["id"]);
     const CollisionLayers* layers = game.world().FindService<CollisionLayers>();
     ASSERT_NE(layers, nullptr) << "made with the world, not at the first scene that needs it";
     EXPECT_EQ(layers->ListNames(), "\"Default\", \"Obstacles\"");
