@@ -10,6 +10,7 @@
 namespace platform {
 
 class Component;
+class ObjectList;
 class Scene;
 class World;
 
@@ -73,6 +74,7 @@ public:
 private:
     friend class World;
     friend class SceneManager;
+    friend class ObjectList;
     void RefreshActive();
 
     World& worldRef;
@@ -82,6 +84,7 @@ private:
     bool live = false;
     bool destroying = false;
     bool torn = false;
+    std::size_t listPlace = 0;  // in the world's object list
     std::vector<std::unique_ptr<Component>> components;
 };
 

@@ -185,7 +185,7 @@ GameObject& World::Adopt(std::vector<std::unique_ptr<GameObject>> built, Scene* 
         object->sceneRef = scene;
         object->live = true;
         added.push_back(object.get());
-        objects.push_back(std::move(object));
+        objects.Add(std::move(object));
     }
     // Every component is registered before any creation step runs, so that each step sees the whole tree.
     for (GameObject* object : added) {
@@ -289,10 +289,10 @@ void World::FlushDestroyed() {
     components.Compact();
     updaters.Compact();
     pendingStart.Compact();
-    std::sort(torn.begin(), torn.end());
-    std::erase_if(objects, [this](const std::unique_ptr<GameObject>& o) {
-        return std::binary_search(torn.begin(), torn.end(), o.get());
-    });
+    // Destroyed in the order they were listed, parents before their children.
+    std::sort(torn.begin(), torn.end(), [](const GameObject* a, const GameObject* b) { return a->listPlace < b->listPlace; });
+    for (GameObject* o : torn) objects.Remove(*o);
+    objects.Compact();
     torn.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/component_list.hpp"
 #include "platform/core/frame_hook.hpp"
 #include "platform/core/log_once.hpp"
+#include "platform/core/object_list.hpp"
 #include "platform/core/pause_state.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/ref.hpp"
@@ -77,7 +78,7 @@ public:
         return nullptr;
     }
     std::vector<GameObject*> RootObjects(const Scene* scene = nullptr) const;
-    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+    const ObjectList& Objects() const { return objects; }
     std::size_t ObjectCount() const { return objects.size(); }
 
     template <class S, class... Args>
@@ -137,7 +138,7 @@ private:
     void MarkDestroying(GameObject& object);
     void DestroyAllObjects();
 
-    std::vector<std::unique_ptr<GameObject>> objects;
+    ObjectList objects;
     ComponentList components{ComponentListKind::All};  // creation order
     ComponentList updaters{ComponentListKind::Updates};  // creation order
     ComponentList pendingStart{ComponentListKind::Starts};
