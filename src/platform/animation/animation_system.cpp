@@ -2,6 +2,7 @@
 
 #include "platform/animation/animator.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/prefetch.hpp"
 #include "platform/core/world.hpp"
 
 namespace platform {
@@ -34,6 +35,9 @@ void AnimationSystem::AdvanceAll(std::optional<float> scaledDt, float unscaledDt
     const std::size_t count = animators.Size();
     for (std::size_t i = 0; i < count && i < animators.Size(); ++i) {
         animators.Prefetch(i);
+        // The component asked for far ahead has arrived by half way: now what it points to.
+        if (i + kPrefetchNear < animators.Size())
+            if (const Component* near = animators[i + kPrefetchNear]) static_cast<const Animator*>(near)->PrefetchStep();
         auto* a = static_cast<Animator*>(animators[i]);
         if (!a || !a->enabled || !a->gameObject().activeInHierarchy() || a->gameObject().IsDestroyed()) continue;
         if (a->unscaledTime) a->Advance(unscaledDt);

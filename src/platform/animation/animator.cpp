@@ -6,6 +6,7 @@
 #include "platform/animation/track_writer.hpp"
 #include "platform/core/component_type.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/prefetch.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/type_builder.hpp"
 
@@ -112,6 +113,12 @@ void Animator::Advance(float dt) {
     else time += static_cast<double>(dt) * playing.speed;
     Apply();
     FireEvents();
+}
+
+void Animator::PrefetchStep() const {
+    PrefetchMemory(&time);
+    PrefetchMemory(bindings.data());
+    PrefetchMemory(&gameObject().transform.localRotation);
 }
 
 void Animator::Apply() {

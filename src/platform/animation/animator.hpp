@@ -55,6 +55,9 @@ public:
 
     // One Animate phase step of `dt` seconds, scaled or not as the animator runs (the animation service calls it).
     void Advance(float dt);
+    // Asks early for the memory a step reads beyond the component's first bytes: its state, its bindings
+    // and its object's transform. A walk over many animators calls it a few places ahead of the step.
+    void PrefetchStep() const;
 
     static void Describe(TypeBuilder<Animator>& t);
 
